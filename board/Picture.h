@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSvgRenderer;
+
+namespace kavrone {
+
+// A built-in vector picture with its natural size in pixels, rendered on
+// demand at any size and cached at the last size asked for.
+class Picture {
+ public:
+  // Loads ":/pictures/<name>"; a missing picture draws a plain stand-in of
+  // the given natural size.
+  static std::shared_ptr<Picture> Load(const QString& name, QSize fallbackSize = {16, 16});
+  explicit Picture(const QByteArray& svg, QSize fallbackSize);
+  ~Picture();
+
+  QSize NaturalSize() const { return natural_; }
+  bool IsNull() const { return renderer_ == nullptr; }
+  // The picture rendered into `size` device-independent pixels at the given
+  // device pixel ratio.
+  const QImage& Rendered(QSize size, qreal devicePixelRatio) const;
+
+ private:
+  std::unique_ptr<QSvgRenderer> renderer_;
+  QSize natural_;
+  mutable QImage cache_;
+};
+
+enum class DrawMode {
+  Natural,       // at its natural size from the top-left corner, cut at the edge
+  Stretch,       // scaled to the control
+  Proportional,  // scaled down to fit when larger, keeping proportions
+};
+
+// Where a picture of `natural` size is drawn in a control of `control` size.
+QRect DrawnRect(QSize natural, QSize control, DrawMode mode, bool centred);
+
+// A picture control: shows a picture by the drawing rules above.
+class PictureControl : public QWidget {
+ public:
+  PictureControl(QWidget* parent, const QString& name, QRect geometry, DrawMode mode,
+                 bool centred = false);
+
+  void SetPicture(std::shared_ptr<Picture> picture);
+  const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
+  QRect Drawn() const;
+
+  // A picture takes every press on it; these run the control's handlers.
+  std::function<void()> OnPress;
+  std::function<void()> OnRelease;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  std::shared_ptr<Picture> picture_;
+  DrawMode mode_;
+  bool centred_;
+};
+
+}  // namespace kavrone

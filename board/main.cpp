@@ -1,0 +1,61 @@
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Languages.h"
+#include "Unit1.h"
+
+namespace {
+
+// The die's hint shows after the pointer rests half a second.
+class GameStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// The game is an X11 window: without a display there is nothing to show.
+bool DisplayReachable() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool ok = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const bool x11 = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  if (x11) {
+    if (!DisplayReachable()) {
+      std::fprintf(stderr, "kavrone: no display: the game needs a graphical X11 desktop\n");
+      return 1;
+    }
+    // The see-through card and the window's place need X11, also under Wayland.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+  // The board is laid out in pixels of a 96 dpi screen.
+  QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kavrone"));
+  QApplication::setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  QApplication::setFont(font);
+
+  kavrone::TForm1 form;
+  form.move(kavrone::TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+  form.show();
+  form.activateWindow();
+  return app.exec();
+}

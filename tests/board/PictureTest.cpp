@@ -1,0 +1,94 @@
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrone {
+namespace {
+
+struct DrawCase {
+  const char* control;
+  QSize natural;
+  QSize box;
+  DrawMode mode;
+  bool centred;
+  QRect drawn;
+};
+
+class DrawingRules : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawingRules, DrawnSizeAndPlace) {
+  const DrawCase& c = GetParam();
+  EXPECT_EQ(DrawnRect(c.natural, c.box, c.mode, c.centred), c.drawn) << c.control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DrawingRules,
+    ::testing::Values(
+        DrawCase{"figure", {34, 80}, {25, 33}, DrawMode::Proportional, true, {5, 0, 14, 33}},
+        DrawCase{"ImageS", {211, 211}, {137, 137}, DrawMode::Proportional, false, {0, 0, 137, 137}},
+        DrawCase{"kavrcz", {316, 192}, {257, 145}, DrawMode::Proportional, false, {0, 0, 238, 145}},
+        DrawCase{"kavrfr", {316, 183}, {257, 145}, DrawMode::Proportional, false, {0, 0, 250, 145}},
+        DrawCase{"kavruk", {426, 182}, {329, 129}, DrawMode::Proportional, false, {0, 0, 301, 129}},
+        DrawCase{"Image8", {165, 526}, {65, 273}, DrawMode::Proportional, false, {0, 0, 65, 207}},
+        DrawCase{"ic", {43, 62}, {65, 70}, DrawMode::Natural, false, {0, 0, 43, 62}},
+        DrawCase{"ni", {224, 223}, {65, 70}, DrawMode::Natural, false, {0, 0, 224, 223}},
+        DrawCase{"ImageP", {742, 574}, {737, 569}, DrawMode::Natural, false, {0, 0, 742, 574}},
+        DrawCase{"die 1", {91, 64}, {129, 89}, DrawMode::Natural, false, {0, 0, 91, 64}},
+        DrawCase{"die 6", {73, 53}, {129, 89}, DrawMode::Natural, false, {0, 0, 73, 53}},
+        // A picture that fits is not enlarged, only centred.
+        DrawCase{"small", {10, 20}, {25, 33}, DrawMode::Proportional, true, {7, 6, 10, 20}},
+        DrawCase{"fig00", {0, 0}, {17, 25}, DrawMode::Stretch, false, {0, 0, 17, 25}}));
+
+TEST(Picture, BuiltInPicturesHaveTheirNaturalSizes) {
+  struct Expected {
+    const char* name;
+    QSize size;
+  } const pictures[] = {
+      {"board.svg", {742, 574}},   {"die0.svg", {91, 72}},     {"die1.svg", {91, 64}},
+      {"die2.svg", {82, 56}},      {"die3.svg", {83, 57}},     {"die4.svg", {82, 58}},
+      {"die5.svg", {78, 51}},      {"die6.svg", {73, 53}},     {"figure_a.svg", {34, 80}},
+      {"figure_b.svg", {34, 80}},  {"figure_c.svg", {34, 80}}, {"figure_d.svg", {34, 80}},
+      {"marker.svg", {211, 211}},  {"place1.svg", {43, 62}},   {"place2.svg", {224, 223}},
+      {"place3.svg", {224, 223}},  {"place4.svg", {224, 222}}, {"title_cz.svg", {316, 192}},
+      {"title_fr.svg", {316, 183}}, {"title_uk.svg", {426, 182}}, {"sliders.svg", {165, 526}},
+      {"minimise.svg", {25, 25}},  {"quit.svg", {18, 18}},     {"flag_cz.svg", {24, 16}},
+      {"flag_fr.svg", {24, 16}},   {"flag_uk.svg", {24, 16}},  {"newgame.svg", {24, 24}},
+  };
+  for (const auto& [name, size] : pictures) {
+    const auto picture = Picture::Load(QString::fromUtf8(name));
+    EXPECT_FALSE(picture->IsNull()) << name << " is not built in";
+    EXPECT_EQ(picture->NaturalSize(), size) << name;
+  }
+}
+
+TEST(Picture, FigureBodyIsOpaqueInItsColourAndItsSurroundingsClear) {
+  const auto picture = Picture::Load(QStringLiteral("figure_a.svg"));
+  const QImage& image = picture->Rendered({14, 33}, 1.0);
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  // Somewhere down the middle of the bottle the body is solid red-orange.
+  bool solidRed = false;
+  for (int y = 16; y < 32; ++y) {
+    const QRgb p = image.pixel(7, y);
+    if (qAlpha(p) == 255 && qRed(p) > 150 && qGreen(p) < 150 && qBlue(p) < 100) solidRed = true;
+  }
+  EXPECT_TRUE(solidRed);
+}
+
+TEST(Picture, MarkerCornersAreClear) {
+  const auto picture = Picture::Load(QStringLiteral("marker.svg"));
+  const QImage& image = picture->Rendered({137, 137}, 1.0);
+  for (QPoint corner : {QPoint(0, 0), QPoint(136, 0), QPoint(0, 136), QPoint(136, 136)}) {
+    EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+  }
+  EXPECT_EQ(qAlpha(image.pixel(68, 68)), 255);
+}
+
+TEST(Picture, VectorPicturesRenderCrispAtHigherPixelRatios) {
+  const auto picture = Picture::Load(QStringLiteral("marker.svg"));
+  const QImage& image = picture->Rendered({137, 137}, 2.0);
+  EXPECT_EQ(image.size(), QSize(274, 274));
+  EXPECT_EQ(image.devicePixelRatio(), 2.0);
+}
+
+}  // namespace
+}  // namespace kavrone

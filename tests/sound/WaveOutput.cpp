@@ -1,0 +1,151 @@
+#include "WaveOutput.h"
+
+#include <QFile>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "Wave.h"
+
+namespace kavrone::testing {
+
+namespace {
+
+constexpr const char* kNames[] = {"hudba",    "kostka",  "moje",  "cizi",   "vyhozeni", "sestka",
+                                  "nasazeni", "domecek", "vitez", "spatny", "konec"};
+
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+}  // namespace
+
+const std::filesystem::path& UseWaveOutput() {
+  static const std::filesystem::path file = [] {
+    char pattern[] = "/tmp/kavrone-sound-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+    const std::filesystem::path dir = pattern;
+    const auto out = dir / "out.wav";
+    std::ofstream conf(dir / "alsoft.conf");
+    conf << "[general]\n"
+            "drivers = wave\n"
+            "frequency = "
+         << kOutputRate
+         << "\n"
+            "channels = stereo\n"
+            "sample-type = float32\n"
+            "output-limiter = false\n"
+            "dither = false\n"
+            "period_size = 256\n"
+            "[wave]\n"
+            "file = "
+         << out.string() << "\n";
+    conf.close();
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    return out;
+  }();
+  return file;
+}
+
+Output ReadOutput() {
+  std::ifstream in(UseWaveOutput(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Output out;
+  std::size_t at = 12;
+  int channels = 2, bits = 32;
+  while (at + 8 <= bytes.size()) {
+    const std::string id = bytes.substr(at, 4);
+    const std::size_t size = Le32(bytes, at + 4);
+    if (id == "fmt ") {
+      channels = static_cast<unsigned char>(bytes[at + 10]);
+      bits = static_cast<unsigned char>(bytes[at + 22]);
+    } else if (id == "data") {
+      // The writer fills in the size when it closes; read to the end anyway.
+      const std::size_t begin = at + 8;
+      const std::size_t frame = static_cast<std::size_t>(channels * bits / 8);
+      if (bits != 32 || channels != 2) throw std::runtime_error("unexpected output format");
+      for (std::size_t p = begin; p + frame <= bytes.size(); p += frame) {
+        float l = 0, r = 0;
+        std::memcpy(&l, bytes.data() + p, 4);
+        std::memcpy(&r, bytes.data() + p + 4, 4);
+        out.left.push_back(l);
+        out.right.push_back(r);
+      }
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return out;
+}
+
+std::vector<float> CueSamples(int cue, int channel) {
+  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QString::fromLatin1(kNames[cue])));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing sound");
+  const QByteArray bytes = file.readAll();
+  const auto wave =
+      ParseWave(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!wave) throw std::runtime_error("bad sound");
+  std::vector<float> samples;
+  const auto& s = wave->samples;
+  const std::size_t width = static_cast<std::size_t>(wave->bitsPerSample / 8);
+  const std::size_t frame = width * static_cast<std::size_t>(wave->channels);
+  for (std::size_t p = static_cast<std::size_t>(channel) * width; p + width <= s.size();
+       p += frame) {
+    if (width == 1) {
+      samples.push_back(static_cast<float>(static_cast<unsigned char>(s[p]) - 128) / 128.0f);
+    } else {
+      const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(s[p]) |
+                                               (static_cast<unsigned char>(s[p + 1]) << 8));
+      samples.push_back(static_cast<float>(v) / 32768.0f);
+    }
+  }
+  return samples;
+}
+
+Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std::size_t from) {
+  // Find the place with a short probe from where the part is loud, then
+  // measure the whole part there.
+  std::size_t start = 0;
+  while (start < part.size() && std::fabs(part[start]) < 0.01f) ++start;
+  const std::size_t probe = std::min<std::size_t>(512, part.size() - start);
+  Match best;
+  double bestError = INFINITY;
+  for (std::size_t at = from; at + part.size() <= out.size(); ++at) {
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = start; i < start + probe; ++i) {
+      xy += double{part[i]} * out[at + i];
+      xx += double{part[i]} * part[i];
+      yy += double{out[at + i]} * out[at + i];
+    }
+    if (xx <= 0 || yy <= 0) continue;
+    const double error = 1.0 - xy * xy / (xx * yy);  // 0 when proportional
+    if (error < bestError) {
+      bestError = error;
+      best.at = at;
+    }
+  }
+  if (!std::isfinite(bestError)) return best;
+  double xy = 0, xx = 0;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    xy += double{part[i]} * out[best.at + i];
+    xx += double{part[i]} * part[i];
+  }
+  best.gain = xy / xx;
+  double residual = 0, signal = 0;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const double d = out[best.at + i] - best.gain * part[i];
+    residual += d * d;
+    signal += best.gain * part[i] * best.gain * part[i];
+  }
+  best.relativeError = signal > 0 ? std::sqrt(residual / signal) : 1.0;
+  return best;
+}
+
+}  // namespace kavrone::testing

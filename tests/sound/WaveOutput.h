@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kavrone::testing {
+
+// Sends the sound output of this process into a wave file, through OpenAL
+// Soft's file-writer backend: 22050 Hz stereo float, no limiter, no dither,
+// so that a voice at its own rate comes out as its samples times its gain.
+// Must run before the first device of the process opens; every test that
+// opens one calls it first. Returns the file the device writes.
+const std::filesystem::path& UseWaveOutput();
+
+constexpr int kOutputRate = 22050;
+
+// The frames a device wrote, by channel (left, right); read after the Sound
+// is gone, when the file is complete.
+struct Output {
+  std::vector<float> left, right;
+};
+Output ReadOutput();
+
+// The samples of one channel of a built-in sound, scaled to -1..1.
+std::vector<float> CueSamples(int cue, int channel = 0);
+
+// Where `part` best matches inside `out` (least squares, searched from
+// `from`), with its gain there and the remaining error relative to it.
+struct Match {
+  std::size_t at = 0;
+  double gain = 0.0;
+  double relativeError = 1.0;
+};
+Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std::size_t from = 0);
+
+}  // namespace kavrone::testing
