@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Runs xdotool with the given arguments and returns what it printed.
+QString Xdo(const QStringList& arguments) {
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), arguments);
+  xdo.waitForFinished(10000);
+  return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+}
+
+// A plain window behind the game that counts the presses it gets.
+class Backdrop : public QWidget {
+ public:
+  Backdrop() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setPalette(QPalette(QColor(255, 0, 255)));
+    setAutoFillBackground(true);
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+  }
+  int presses = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+class Game : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backdrop = std::make_unique<Backdrop>();
+    backdrop->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(backdrop.get()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(KAVRONE_BINARY), {});
+    ASSERT_TRUE(game.waitForStarted());
+    window = FindWindow(QStringLiteral("Kavrone"));
+    ASSERT_FALSE(window.isEmpty()) << "the game's window did not appear";
+    QTest::qWait(400);
+  }
+  void TearDown() override {
+    if (game.state() != QProcess::NotRunning) {
+      game.kill();
+      game.waitForFinished();
+    }
+  }
+
+  static QString FindWindow(const QString& name) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+      const QString id = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), name})
+                             .section(QLatin1Char('\n'), 0, 0);
+      if (!id.isEmpty()) return id;
+      QTest::qWait(100);
+    }
+    return {};
+  }
+
+  QRect Geometry() const {
+    // "Position: 136,89 (screen: 0)" and "Geometry: 751x589".
+    const QString text = Xdo({QStringLiteral("getwindowgeometry"), window});
+    QRect rect;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      const QString value = line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+      if (line.trimmed().startsWith(QLatin1String("Position"))) {
+        rect.moveTopLeft({value.section(QLatin1Char(','), 0, 0).toInt(),
+                          value.section(QLatin1Char(','), 1, 1).toInt()});
+      } else if (line.trimmed().startsWith(QLatin1String("Geometry"))) {
+        rect.setSize({value.section(QLatin1Char('x'), 0, 0).toInt(),
+                      value.section(QLatin1Char('x'), 1, 1).toInt()});
+      }
+    }
+    return rect;
+  }
+
+  // Clicks a point of the game window with real X input.
+  void Click(QPoint inWindow, int button = 1) {
+    const QPoint at = Geometry().topLeft() + inWindow;
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QString::number(button)});
+    QTest::qWait(150);
+  }
+
+  QImage Screenshot() const {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+  }
+
+  QString Title() const { return Xdo({QStringLiteral("getwindowname"), window}); }
+
+  std::unique_ptr<Backdrop> backdrop;
+  QProcess game;
+  QString window;
+};
+
+TEST_F(Game, OpensCentredAsABorderlessCard) {
+  const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
+  const QRect geometry = Geometry();
+  EXPECT_EQ(geometry.size(), QSize(751, 589));
+  EXPECT_EQ(geometry.topLeft(),
+            QPoint(std::max(0, (screen.width() - 751) / 2), std::max(0, (screen.height() - 589) / 2)));
+  EXPECT_EQ(Title(), QString::fromUtf8("Jane Kavrone, nezlob se!"));
+
+  // The card is blue where no control stands on it.
+  const QImage shot = Screenshot();
+  for (QPoint onCard : {QPoint(150, 100), QPoint(60, 400), QPoint(460, 480)}) {
+    const QRgb pixel = shot.pixel(geometry.topLeft() + onCard);
+    EXPECT_GT(qBlue(pixel), 150) << onCard.x() << "," << onCard.y();
+    EXPECT_LT(qRed(pixel), 80) << onCard.x() << "," << onCard.y();
+  }
+  // The window is shaped: X knows its see-through parts.
+  QProcess info;
+  info.start(QStringLiteral("xwininfo"), {QStringLiteral("-shape"), QStringLiteral("-id"), window});
+  info.waitForFinished(10000);
+  const QString shape = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(shape.contains(QLatin1String("Window shape extents")) ||
+              shape.contains(QLatin1String("Window is shaped")))
+      << shape.toStdString();
+}
+
+TEST_F(Game, ClicksOnSeeThroughPixelsReachTheWindowBehind) {
+  const int before = backdrop->presses;
+  // Outside the card's rounded top-left corner.
+  Click({2, 2});
+  QTest::qWait(100);
+  EXPECT_EQ(backdrop->presses, before + 1);
+  // On the card: the game takes the click.
+  Click({150, 100});
+  QTest::qWait(100);
+  EXPECT_EQ(backdrop->presses, before + 1);
+}
+
+TEST_F(Game, FlagsSwitchTheTitle) {
+  Click({688 + 14, 408 + 10});
+  EXPECT_EQ(Title(), QString::fromUtf8("Jean Kavron, t` en fais pas!"));
+  Click({688 + 14, 432 + 10});
+  EXPECT_EQ(Title(), QString::fromUtf8("John Kavron, ärgere Dich nicht!"));
+  Click({688 + 14, 384 + 10});
+  EXPECT_EQ(Title(), QString::fromUtf8("Jane Kavrone, nezlob se!"));
+}
+
+TEST_F(Game, QuitEndsTheGameAtOnce) {
+  Click({608 + 12, 40 + 12});
+  if (game.state() != QProcess::NotRunning) game.waitForFinished(3000);
+  EXPECT_EQ(game.state(), QProcess::NotRunning);
+  EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(game.exitCode(), 0);
+}
+
+TEST(NoDisplay, OneClearLineAndAFailureCode) {
+  QProcess game;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4242"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  game.setProcessEnvironment(environment);
+  game.start(QStringLiteral(KAVRONE_BINARY), {});
+  ASSERT_TRUE(game.waitForFinished(10000));
+  EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(game.exitCode(), 0);
+  const QString err = QString::fromUtf8(game.readAllStandardError()).trimmed();
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
+  }
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
