@@ -15,12 +15,20 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Accessibility.h"
 #include "Geometry.h"
 
 namespace kavrone {
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Half a decibel a step; the bottom of a slider is silence.
+QString LevelText(int position) {
+  if (position >= 200) return QStringLiteral("silent");
+  return position == 0 ? QStringLiteral("full level")
+                       : QStringLiteral("%1 dB").arg(-0.5 * position, 0, 'f', 1);
+}
 
 QRect PanelRect(Place place, QSize size) { return QRect(QPoint(place.x, place.y), size); }
 
@@ -112,6 +120,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   BuildControls();
   BuildTimers();
+  NameControls(*this);
+  TrackBar1->setAccessibleDescription(LevelText(TrackBar1->value()));
+  TrackBar2->setAccessibleDescription(LevelText(TrackBar2->value()));
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { sound_.SetMuted(state != Qt::ApplicationActive); });
@@ -416,8 +427,15 @@ void TForm1::RefreshKindCaptions() {
 
 // ---- Sound -----------------------------------------------------------------
 
-void TForm1::TrackBar1Change() { kavrone::TrackBar1Change(sound_, TrackBar1->value()); }
-void TForm1::TrackBar2Change() { kavrone::TrackBar2Change(sound_, TrackBar2->value()); }
+void TForm1::TrackBar1Change() {
+  kavrone::TrackBar1Change(sound_, TrackBar1->value());
+  TrackBar1->setAccessibleDescription(LevelText(TrackBar1->value()));
+}
+
+void TForm1::TrackBar2Change() {
+  kavrone::TrackBar2Change(sound_, TrackBar2->value());
+  TrackBar2->setAccessibleDescription(LevelText(TrackBar2->value()));
+}
 
 void TForm1::Timer7Timer() {
   timers_[7]->stop();
@@ -468,12 +486,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::PlaceFigure(int player, int figure, std::int16_t code) {
   const auto place = FigurePlaceOf(code);
   if (!place || player < 0 || player > 4 || figure < 0 || figure > 4) return;
-  if (PictureControl* picture = figures_[player][figure]) picture->move(place->x, place->y);
+  if (PictureControl* picture = figures_[player][figure]) {
+    picture->move(place->x, place->y);
+    picture->setAccessibleDescription(DescribePlace(code));
+  }
 }
 
 void TForm1::ShowDieFace(int face) {
   const int holder = face >= 1 && face <= 6 ? face : 7;
   ImageK->SetPicture(Image[static_cast<std::size_t>(holder)]->GetPicture());
+  ImageK->setAccessibleDescription(holder == 7 ? QStringLiteral("blank: press and hold to roll")
+                                               : QStringLiteral("shows %1").arg(face));
 }
 
 void TForm1::RepaintDie() { ImageK->repaint(); }
@@ -511,6 +534,7 @@ void TForm1::RepaintBoxes() {
 void TForm1::MoveTurnMarker(int player) {
   const Place place = TurnMarkerPlace(player);
   ImageS->move(place.x, place.y);
+  ImageS->setAccessibleDescription(QStringLiteral("%1 is on turn").arg(PlayerName(player)));
 }
 void TForm1::ShowTurnMarker(bool shown) { ImageS->setVisible(shown); }
 
@@ -518,6 +542,7 @@ void TForm1::ShowPlaceMark(int place, int player) {
   PictureControl* mark = PlaceMark[static_cast<std::size_t>(place)];
   const Place at = PlaceMarkPlace(player);
   mark->move(at.x, at.y);
+  mark->setAccessibleDescription(PlayerName(player));
   mark->show();
 }
 void TForm1::HidePlaceMarks() {
