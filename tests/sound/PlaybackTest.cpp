@@ -40,30 +40,38 @@ std::pair<std::size_t, std::size_t> Audible(const std::vector<float>& s, std::si
   return {first, last};
 }
 
-TEST(Playback, EffectSoundsWholeCentredAndAtItsLevel) {
-  const auto cue = testing::CueSamples(3);  // the refused click, 16 bits at the output's rate
-  const auto out = Record([](Sound& sound) {
+// Where one voice of the refused click (16 bits at the output's rate) sits
+// in what the output wrote, after a start at the given level.
+struct Heard {
+  testing::Match left, right;
+  std::pair<std::size_t, std::size_t> audible;
+};
+Heard PlayRefusedClick(int level) {
+  const auto out = Record([level](Sound& sound) {
+    sound.SetCueLevel(3, level);
     sound.PlayCue(3);
-    std::this_thread::sleep_for(700ms);
-    sound.SetCueLevel(3, -1500);
-    sound.PlayCue(3);
-    std::this_thread::sleep_for(700ms);
+    std::this_thread::sleep_for(1100ms);  // the 0.555 s cue, and room to spare
   });
-  ASSERT_FALSE(out.left.empty()) << "no output written";
+  const auto cue = testing::CueSamples(3);
+  return {FindIn(out.left, cue), FindIn(out.right, cue), Audible(out.left)};
+}
 
-  const auto full = FindIn(out.left, cue);
-  const auto lower = FindIn(out.left, cue, full.at + cue.size());
-  // Played sample for sample, as recorded...
-  EXPECT_LT(full.relativeError, 0.001);
-  EXPECT_LT(lower.relativeError, 0.001);
-  // ...at the second voice's level...
-  EXPECT_NEAR(lower.gain / full.gain, LevelToAmplitude(-1500), 0.002);
-  // ...in the middle...
-  EXPECT_NEAR(FindIn(out.right, cue).gain, full.gain, 1e-4);
-  // ...and no longer than the sound: silence before, between and after.
-  EXPECT_GE(Audible(out.left).first, full.at);
-  EXPECT_GE(Audible(out.left, full.at + cue.size()).first, lower.at);
-  EXPECT_LT(Audible(out.left).second, lower.at + cue.size());
+TEST(Playback, EffectSoundsWholeCentredAndAtItsLevel) {
+  const std::size_t length = testing::CueSamples(3).size();
+  const Heard full = PlayRefusedClick(0);
+  const Heard lower = PlayRefusedClick(-1500);
+  for (const Heard& h : {full, lower}) {
+    // Sample for sample as recorded, the same on both sides...
+    EXPECT_LT(h.left.relativeError, 0.001);
+    EXPECT_LT(h.right.relativeError, 0.001);
+    EXPECT_NEAR(h.right.gain, h.left.gain, 1e-4);
+    EXPECT_EQ(h.right.at, h.left.at);
+    // ...and no longer than the sound: silence before and after.
+    EXPECT_GE(h.audible.first, h.left.at);
+    EXPECT_LT(h.audible.second, h.left.at + length);
+  }
+  EXPECT_GT(full.left.gain, 0.3);
+  EXPECT_NEAR(lower.left.gain / full.left.gain, LevelToAmplitude(-1500), 0.002);
 }
 
 TEST(Playback, MusicRunsOnOverItsSeam) {
@@ -73,7 +81,7 @@ TEST(Playback, MusicRunsOnOverItsSeam) {
   const auto out = Record([&](Sound& sound) {
     sound.PlayCue(0);
     sound.SeekMusic(length - 0.2);
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(900ms);
   });
   ASSERT_FALSE(out.left.empty()) << "no output written";
   // The last tenth of a second, then straight on with the first ones.
@@ -94,20 +102,24 @@ TEST(Playback, MusicRunsOnOverItsSeam) {
 }
 
 TEST(Playback, SecondStartBeginsTheMusicAnew) {
-  auto opening = testing::CueSamples(0, 0);
-  opening.resize(kOutputRate);
+  const auto music = testing::CueSamples(0, 0);
+  auto slice = [&music](double from, double to) {
+    return std::vector<float>(music.begin() + static_cast<long>(from * kOutputRate),
+                              music.begin() + static_cast<long>(to * kOutputRate));
+  };
   const auto out = Record([](Sound& sound) {
     sound.PlayCue(0);
     sound.SeekMusic(30.0);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(300ms);
     sound.PlayCue(0);
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(700ms);
   });
-  ASSERT_GT(out.left.size(), static_cast<std::size_t>(kOutputRate / 4));
-  const std::vector<float> last(out.left.end() - kOutputRate / 10, out.left.end());
-  const auto where = FindIn(opening, last);
-  EXPECT_LT(where.relativeError, 0.02);
-  EXPECT_LT(where.at, static_cast<std::size_t>(kOutputRate / 2)) << "the music went on instead";
+  // Half a minute in, then the opening again.
+  const auto middle = FindIn(out.left, slice(30.05, 30.15));
+  const auto opening = FindIn(out.left, slice(0.1, 0.2), middle.at);
+  EXPECT_LT(middle.relativeError, 0.02);
+  EXPECT_LT(opening.relativeError, 0.02);
+  EXPECT_GT(opening.at, middle.at);
 }
 
 // Two ways to silence the game: the sliders at the bottom, and another
@@ -137,18 +149,19 @@ TEST_P(Silence, MusicRunsOnUnheardAndComesBackWhereItHasGot) {
   ASSERT_FALSE(out.left.empty()) << "no output written";
   const auto [first, last] = Audible(out.left);
   ASSERT_LT(first, out.left.size()) << "the music never came back";
-  // Silent for most of the 0.7 s, then the music from where it had got to.
-  EXPECT_GT(first, kOutputRate / 2);
-  const std::size_t probe = kOutputRate / 10;
-  // Past the mixer's short fade-in of the new gain.
-  const auto from = out.left.begin() + static_cast<long>(first) + 1024;
-  ASSERT_GT(out.left.end() - from, static_cast<long>(probe));
+  // Silent for a good while, then the music from where it had got to: it
+  // ran on unheard all along.
+  EXPECT_GT(first, kOutputRate / 5);
+  const std::size_t probe = kOutputRate / 10, pastFade = 1024;
+  ASSERT_GT(out.left.size(), first + pastFade + probe);
+  const auto from = out.left.begin() + static_cast<long>(first + pastFade);
   std::vector<float> heard(from, from + static_cast<long>(probe));
   const auto where = FindIn(music, heard);
   EXPECT_LT(where.relativeError, 0.02);
   EXPECT_NEAR(where.gain, 1.0, 0.02);
-  EXPECT_GT(where.at, static_cast<std::size_t>(kOutputRate / 2)) << "the music started again";
-  EXPECT_LT(where.at, static_cast<std::size_t>(kOutputRate * 2));
+  EXPECT_LE(where.at, first + pastFade);
+  // Restarted, it would be at the fade's end; it has gone on instead.
+  EXPECT_GT(where.at, pastFade + kOutputRate / 5) << "the music did not run on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Silence,

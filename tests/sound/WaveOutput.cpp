@@ -47,6 +47,12 @@ const std::filesystem::path& UseWaveOutput() {
             "file = "
          << out.string() << "\n";
     conf.close();
+    // The folder goes when the test program ends.
+    static const std::filesystem::path folder = dir;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
     setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
     return out;
