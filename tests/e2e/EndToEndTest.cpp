@@ -102,6 +102,28 @@ class Game : public ::testing::Test {
 
   QString Title() const { return Xdo({QStringLiteral("getwindowname"), window}); }
 
+  // Presses or releases a mouse button at a point of the game window.
+  void Button(const char* action, QPoint inWindow, int button = 1) {
+    const QPoint at = Geometry().topLeft() + inWindow;
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QString::fromUtf8(action), QString::number(button)});
+  }
+
+  // A part of the window as it stands on the screen now.
+  QImage Region(QRect inWindow) const {
+    return Screenshot().copy(inWindow.translated(Geometry().topLeft()));
+  }
+
+  // Clicks a seat box `times` times on its tick square.
+  void ClickBox(int player, int times) {
+    static const QPoint kBoxes[5] = {{}, {88, 432}, {24, 144}, {312, 80}, {376, 368}};
+    for (int i = 0; i < times; ++i) Click(kPanel + kBoxes[player] + QPoint(6, 8));
+  }
+
+  static constexpr QPoint kPanel{80, 72};
+  static constexpr QPoint kDie{80 + 184 + 40, 72 + 200 + 30};
+  static constexpr QPoint kNewGame{544 + 64, 288 + 15};
+
   std::unique_ptr<Backdrop> backdrop;
   QProcess game;
   QString window;
@@ -159,6 +181,80 @@ TEST_F(Game, QuitEndsTheGameAtOnce) {
   EXPECT_EQ(game.state(), QProcess::NotRunning);
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 0);
+}
+
+
+TEST_F(Game, APersonThrowsAndMoves) {
+  // Player 1 plays alone: the other three seats become empty.
+  for (int player = 2; player <= 4; ++player) ClickBox(player, 1);
+  const QRect yardFigure(kPanel + QPoint(96, 359), QSize(25, 33));
+  const QRect squareOne(kPanel + QPoint(192, 391), QSize(25, 33));
+  // The red figure's body: where it stands, many of these pixels show.
+  auto redPixels = [this](QRect area) {
+    const QImage image = Region(area);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        count += qRed(p) > 170 && qGreen(p) < 130 && qBlue(p) < 110 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  // Only the figure, not the red square beneath it.
+  const QRect yardBody(yardFigure.topLeft(), QSize(25, 24));
+  const QRect squareBody(squareOne.topLeft(), QSize(25, 24));
+  ASSERT_GT(redPixels(yardBody), 40);
+  ASSERT_LT(redPixels(squareBody), 5);
+  bool moved = false;
+  for (int throwNumber = 0; throwNumber < 60 && !moved; ++throwNumber) {
+    Button("mousedown", kDie);
+    QTest::qWait(120);
+    Button("mouseup", kDie);
+    QTest::qWait(150);
+    // A click on the figure: refused without a six, an entry with one.
+    Click(kPanel + QPoint(96 + 12, 359 + 16));
+    QTest::qWait(900);
+    moved = redPixels(squareBody) > 40;
+  }
+  ASSERT_TRUE(moved) << "no six in sixty throws";
+  EXPECT_LT(redPixels(yardBody), 5);
+}
+
+TEST_F(Game, RightPressOnTheDieReleasedBesideItKeepsItRolling) {
+  const QRect die(kDie - QPoint(40, 30), QSize(129, 89));
+  Button("mousedown", kDie, 3);
+  QTest::qWait(50);
+  Button("mouseup", kPanel + QPoint(470, 20), 3);
+  // The faces go on changing while nobody holds the die.
+  QImage last = Region(die);
+  int changes = 0;
+  for (int look = 0; look < 8; ++look) {
+    QTest::qWait(60);
+    const QImage now = Region(die);
+    changes += now != last ? 1 : 0;
+    last = now;
+  }
+  EXPECT_GE(changes, 3);
+  // A press and release on the die throws; the face then stays.
+  Click(kDie);
+  QTest::qWait(100);
+  const QImage thrown = Region(die);
+  QTest::qWait(200);
+  EXPECT_EQ(Region(die), thrown);
+}
+
+TEST_F(Game, FourComputerSeatsPlayOnAndQuitEndsThemAtOnce) {
+  for (int player = 1; player <= 4; ++player) ClickBox(player, 2);
+  Click(kNewGame);
+  QRect board(kPanel + QPoint(20, 0), QSize(440, 460));
+  const QImage start = Region(board);
+  QTest::qWait(12000);
+  EXPECT_NE(Region(board), start) << "nothing moved in twelve seconds";
+  ASSERT_EQ(game.state(), QProcess::Running);
+  Click({608 + 12, 40 + 12});
+  if (game.state() != QProcess::NotRunning) game.waitForFinished(3000);
+  EXPECT_EQ(game.state(), QProcess::NotRunning);
 }
 
 TEST(NoDisplay, OneClearLineAndAFailureCode) {
