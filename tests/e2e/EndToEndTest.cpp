@@ -46,15 +46,32 @@ class Game : public ::testing::Test {
     game.setProcessEnvironment(environment);
     game.start(QStringLiteral(KAVRONE_BINARY), {});
     ASSERT_TRUE(game.waitForStarted());
-    window = FindWindow(QStringLiteral("Kavrone"));
+    window = FindWindow(QStringLiteral("Jane Kavrone"));
     ASSERT_FALSE(window.isEmpty()) << "the game's window did not appear";
-    QTest::qWait(400);
+    // Ready when the card is painted where it belongs.
+    ASSERT_TRUE(Eventually([this] {
+      const QRgb pixel = Screenshot().pixel(Geometry().topLeft() + QPoint(150, 100));
+      return qBlue(pixel) > 150 && qRed(pixel) < 80;
+    })) << "the card was never painted";
+    QTest::qWait(300);
   }
   void TearDown() override {
     if (game.state() != QProcess::NotRunning) {
       game.kill();
       game.waitForFinished();
     }
+  }
+
+  // Polls a condition for up to 15 seconds: a loaded machine starts slowly.
+  template <typename Condition>
+  static bool Eventually(Condition condition, int ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+      if (clock.elapsed() > ms) return false;
+      QTest::qWait(50);
+    }
+    return true;
   }
 
   static QString FindWindow(const QString& name) {
@@ -167,12 +184,18 @@ TEST_F(Game, ClicksOnSeeThroughPixelsReachTheWindowBehind) {
 }
 
 TEST_F(Game, FlagsSwitchTheTitle) {
-  Click({688 + 14, 408 + 10});
-  EXPECT_EQ(Title(), QString::fromUtf8("Jean Kavron, t` en fais pas!"));
-  Click({688 + 14, 432 + 10});
-  EXPECT_EQ(Title(), QString::fromUtf8("John Kavron, ärgere Dich nicht!"));
-  Click({688 + 14, 384 + 10});
-  EXPECT_EQ(Title(), QString::fromUtf8("Jane Kavrone, nezlob se!"));
+  const struct {
+    int y;
+    const char* title;
+  } flags[] = {{408, "Jean Kavron, t` en fais pas!"},
+               {432, "John Kavron, ärgere Dich nicht!"},
+               {384, "Jane Kavrone, nezlob se!"}};
+  for (const auto& [y, title] : flags) {
+    Click({688 + 14, y + 10});
+    const QString expected = QString::fromUtf8(title);
+    EXPECT_TRUE(Eventually([&] { return Title() == expected; }, 5000))
+        << Title().toStdString() << " instead of " << title;
+  }
 }
 
 TEST_F(Game, QuitEndsTheGameAtOnce) {
