@@ -1,4 +1,5 @@
 #include <QBitmap>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "Geometry.h"
@@ -196,6 +197,61 @@ TEST_F(WindowTest, DieHintFollowsTheDie) {
   EXPECT_EQ(form->Button1->text(), face);
   EXPECT_EQ(form->ImageK->toolTip(), face);
   EXPECT_EQ(form->ImageK->GetPicture(), form->Image[game.DieValue]->GetPicture());
+}
+
+}  // namespace
+}  // namespace kavrone
+
+namespace kavrone {
+namespace {
+
+TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) {
+  form->BitBtn5->click();
+  for (int player = 2; player <= 4; ++player) form->SetBoxState(player, PlayerKind::Nobody);
+  // Player 1 has three figures home and throws a 4 from square 48.
+  Game& game = form->GetGame();
+  game.FigurePos[1][1] = HomeSlot(1, 1);
+  game.FigurePos[1][2] = HomeSlot(1, 2);
+  game.FigurePos[1][3] = HomeSlot(1, 3);
+  game.FigurePos[1][4] = 48;
+  game.CanThrow = false;
+  game.DieValue = 4;
+  game.MoveOption[4] = {HomeSlot(1, 4), 0, 0};
+
+  QString title, text;
+  int buttons = 0;
+  bool cuesPending = false;
+  QTimer::singleShot(200, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = static_cast<int>(box->buttons().size());
+    cuesPending = form->TimerOf(Timer5)->isActive() && form->TimerOf(Timer6)->isActive();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, CentreOf(form->FigureImage(1, 4)));
+
+  EXPECT_EQ(title, QStringLiteral("Information"));
+  EXPECT_EQ(text, QStringLiteral("Game over"));
+  EXPECT_EQ(buttons, 1);
+  EXPECT_TRUE(cuesPending);
+  EXPECT_EQ(game.FigurePos[1][4], HomeSlot(1, 4));
+  EXPECT_FALSE(form->ImageS->isVisible());
+  EXPECT_TRUE(form->PlaceMark[1]->isVisible());
+  EXPECT_EQ(form->PlaceMark[1]->pos(), QPoint(104, 312));
+  // The finisher's seat comes back as it was; the others never finished.
+  EXPECT_EQ(form->BoxState(1), PlayerKind::Human);
+  for (int player = 2; player <= 4; ++player) {
+    EXPECT_EQ(form->BoxState(player), PlayerKind::Nobody);
+  }
+  for (int player = 1; player <= 4; ++player) EXPECT_TRUE(form->PlayerBox(player)->isEnabled());
+  EXPECT_FALSE(game.CanThrow);
+  // The die is dead until New game: a press and release change nothing.
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, CentreOf(form->ImageK));
+  EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(form->ImageS->isVisible());
 }
 
 }  // namespace
