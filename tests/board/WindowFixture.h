@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <memory>
 
@@ -14,6 +15,8 @@ namespace kavrone {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The real pointer rests in a corner, off the window.
+    QCursor::setPos(0, 0);
     form = std::make_unique<TForm1>();
     form->move(TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     form->show();
