@@ -12,29 +12,55 @@ std::shared_ptr<Picture> Picture::Load(const QString& name, QSize fallbackSize) 
   QFile file(QStringLiteral(":/pictures/") + name);
   QByteArray data;
   if (file.open(QIODevice::ReadOnly)) data = file.readAll();
-  return std::make_shared<Picture>(data, fallbackSize);
+  return std::make_shared<Picture>(name, data, fallbackSize);
 }
 
-Picture::Picture(const QByteArray& svg, QSize fallbackSize) : natural_(fallbackSize) {
-  if (svg.isEmpty()) return;
-  auto renderer = std::make_unique<QSvgRenderer>(svg);
-  if (!renderer->isValid()) return;
-  natural_ = renderer->defaultSize();
-  renderer_ = std::move(renderer);
-}
+Picture::Picture(const QString& name, const QByteArray& svg, QSize fallbackSize)
+    : name_(name), svg_(svg), natural_(fallbackSize) {}
 
 Picture::~Picture() = default;
+
+QSvgRenderer* Picture::Renderer() const {
+  if (!parsed_) {
+    parsed_ = true;
+    if (!svg_.isEmpty()) {
+      auto renderer = std::make_unique<QSvgRenderer>(svg_);
+      if (renderer->isValid()) {
+        natural_ = renderer->defaultSize();
+        renderer_ = std::move(renderer);
+      }
+    }
+  }
+  return renderer_.get();
+}
+
+QSize Picture::NaturalSize() const {
+  Renderer();
+  return natural_;
+}
+
+bool Picture::IsNull() const { return Renderer() == nullptr; }
 
 const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   const QSize pixels(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) return cache_;
+  // The largest pictures come ready-made at the size they are drawn.
+  const QString ready = QStringLiteral(":/pictures/prerendered/%1@%2x%3.png")
+                            .arg(QString(name_).remove(QStringLiteral(".svg")))
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+  if (QFile::exists(ready)) {
+    cache_ = QImage(ready).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(devicePixelRatio);
+    return cache_;
+  }
   cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   cache_.fill(Qt::transparent);
-  if (renderer_) {
+  if (QSvgRenderer* renderer = Renderer()) {
     QPainter painter(&cache_);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer_->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
   }
   cache_.setDevicePixelRatio(devicePixelRatio);
   return cache_;

@@ -22,18 +22,24 @@ class Picture {
   // Loads ":/pictures/<name>"; a missing picture draws a plain stand-in of
   // the given natural size.
   static std::shared_ptr<Picture> Load(const QString& name, QSize fallbackSize = {16, 16});
-  explicit Picture(const QByteArray& svg, QSize fallbackSize);
+  Picture(const QString& name, const QByteArray& svg, QSize fallbackSize);
   ~Picture();
 
-  QSize NaturalSize() const { return natural_; }
-  bool IsNull() const { return renderer_ == nullptr; }
+  QSize NaturalSize() const;
+  bool IsNull() const;
   // The picture rendered into `size` device-independent pixels at the given
   // device pixel ratio.
   const QImage& Rendered(QSize size, qreal devicePixelRatio) const;
 
  private:
-  std::unique_ptr<QSvgRenderer> renderer_;
-  QSize natural_;
+  // Parsed only when first needed: a hidden picture costs nothing at start.
+  QSvgRenderer* Renderer() const;
+
+  QString name_;
+  QByteArray svg_;
+  mutable std::unique_ptr<QSvgRenderer> renderer_;
+  mutable bool parsed_ = false;
+  mutable QSize natural_;
   mutable QImage cache_;
 };
 

@@ -127,6 +127,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { sound_.SetMuted(state != Qt::ApplicationActive); });
   FormCreate();
+  // Shaped before it is first shown: the grey never flashes on the desktop.
+  UpdateShape();
 }
 
 TForm1::~TForm1() {
@@ -345,10 +347,6 @@ QPoint TForm1::CentredPlace(QSize virtualDesktop) {
                 std::max(0, (virtualDesktop.height() - 589) / 2));
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  QTimer::singleShot(0, this, &TForm1::UpdateShape);
-}
 
 void TForm1::UpdateShape() {
   // Every pixel of the key grey is see-through, whatever painted it, and

@@ -112,7 +112,6 @@ class TForm1 : public QWidget, public Table {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();

@@ -1,6 +1,9 @@
-// Build-time tool: renders the scalable application icon to a square PNG of
-// the given size, for the desktop's fixed-size icon folders.
+// Build-time tool: renders a vector picture to a PNG: the scalable
+// application icon at the desktop's fixed icon sizes, and the game's largest
+// pictures at the size they are drawn, so that the first paint need not
+// render them.
 //   render_icon ICON.svg SIZE OUT.png
+//   render_icon PICTURE.svg WIDTH HEIGHT OUT.png
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,26 +18,28 @@ int main(int argc, char** argv)
     // runs during the build, where there may be no display
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: render_icon ICON.svg SIZE OUT.png\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: render_icon PICTURE.svg WIDTH [HEIGHT] OUT.png\n");
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
-    bool sizeOk = false;
-    const int size = QString::fromLocal8Bit(argv[2]).toInt(&sizeOk);
-    if (!renderer.isValid() || !sizeOk || size <= 0) {
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = QString::fromLocal8Bit(argv[2]).toInt(&widthOk);
+    const int height = QString::fromLocal8Bit(argv[argc - 2]).toInt(&heightOk);
+    const char* out = argv[argc - 1];
+    if (!renderer.isValid() || !widthOk || !heightOk || width <= 0 || height <= 0) {
         std::fprintf(stderr, "render_icon: cannot render %s at %s\n", argv[1], argv[2]);
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
-        std::fprintf(stderr, "render_icon: cannot write %s\n", argv[3]);
+    if (!image.save(QString::fromLocal8Bit(out), "PNG")) {
+        std::fprintf(stderr, "render_icon: cannot write %s\n", out);
         return 1;
     }
     return 0;

@@ -1,5 +1,8 @@
 #include "Picture.h"
 
+#include <QFile>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace kavrone {
@@ -88,6 +91,46 @@ TEST(Picture, VectorPicturesRenderCrispAtHigherPixelRatios) {
   const QImage& image = picture->Rendered({137, 137}, 2.0);
   EXPECT_EQ(image.size(), QSize(274, 274));
   EXPECT_EQ(image.devicePixelRatio(), 2.0);
+}
+
+}  // namespace
+}  // namespace kavrone
+
+namespace kavrone {
+namespace {
+
+TEST(Picture, ReadyMadePicturesMatchTheirVectorSources) {
+  struct Drawn {
+    const char* name;
+    QSize size;
+  } const pictures[] = {{"board.svg", {742, 574}},
+                        {"title_cz.svg", {238, 145}},
+                        {"title_fr.svg", {250, 145}},
+                        {"title_uk.svg", {301, 129}}};
+  for (const auto& [name, size] : pictures) {
+    const QString base = QString::fromUtf8(name).remove(QStringLiteral(".svg"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/pictures/prerendered/%1@%2x%3.png")
+                                  .arg(base)
+                                  .arg(size.width())
+                                  .arg(size.height())))
+        << name;
+    const QImage ready = Picture::Load(QString::fromUtf8(name))->Rendered(size, 1.0);
+    // The same picture drawn afresh from its source, at a ratio with no ready copy.
+    const QImage fresh = Picture::Load(QString::fromUtf8(name))
+                             ->Rendered(size, 2.0)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(ready.size(), size) << name;
+    long long difference = 0;
+    for (int y = 0; y < size.height(); y += 3) {
+      for (int x = 0; x < size.width(); x += 3) {
+        const QRgb a = ready.pixel(x, y);
+        const QRgb b = fresh.pixel(x, y);
+        difference += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGreen(a) - qGreen(b));
+      }
+    }
+    const double perPixel = static_cast<double>(difference) / ((size.width() / 3) * (size.height() / 3));
+    EXPECT_LT(perPixel, 8.0) << name;
+  }
 }
 
 }  // namespace
