@@ -2,9 +2,11 @@
 // writes. These wait on the device (a second or so each), not on the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "Sound.h"
@@ -17,13 +19,14 @@ using namespace std::chrono_literals;
 using testing::FindIn;
 using testing::kOutputRate;
 
-// Runs `play` on a fresh output and returns everything it wrote.
+// Runs `play` on a fresh output and returns everything it wrote. `play`
+// begins at once, while the output is still opening.
 testing::Output Record(const std::function<void(Sound&)>& play) {
   testing::UseWaveOutput();
   {
     Sound sound;
-    if (!sound.IsOpen()) return {};
     play(sound);
+    if (!sound.IsOpen()) return {};
   }
   return testing::ReadOutput();
 }
@@ -74,18 +77,31 @@ TEST(Playback, EffectSoundsWholeCentredAndAtItsLevel) {
   EXPECT_NEAR(lower.left.gain / full.left.gain, LevelToAmplitude(-1500), 0.002);
 }
 
-TEST(Playback, MusicRunsOnOverItsSeam) {
+// The music is fed to the output in chunks; wherever the loop's end falls
+// among them, the last sample leads straight into the first.
+struct SeamCase {
+  const char* what;
+  long framesBeforeTheEnd;  // where the music is sent to
+};
+
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.what; }
+
+class Seam : public ::testing::TestWithParam<SeamCase> {};
+
+TEST_P(Seam, MusicRunsOnOverItsSeam) {
   const auto left = testing::CueSamples(0, 0);
   const auto right = testing::CueSamples(0, 1);
-  const double length = static_cast<double>(left.size()) / kOutputRate;
+  const long frames = static_cast<long>(left.size());
+  const long before = GetParam().framesBeforeTheEnd;
   const auto out = Record([&](Sound& sound) {
     sound.PlayCue(0);
-    sound.SeekMusic(length - 0.2);
-    std::this_thread::sleep_for(900ms);
+    sound.SeekMusic(static_cast<double>(frames - before) / kOutputRate);
+    std::this_thread::sleep_for(700ms + std::chrono::milliseconds(before * 1000 / kOutputRate));
   });
   ASSERT_FALSE(out.left.empty()) << "no output written";
-  // The last tenth of a second, then straight on with the first ones.
-  const std::size_t tail = kOutputRate / 10, head = kOutputRate / 4;
+  // Up to a tenth of a second before the end, then straight on with the
+  // first quarter of a second.
+  const long tail = std::min<long>(before, kOutputRate / 10), head = kOutputRate / 4;
   std::vector<float> seamLeft(left.end() - tail, left.end());
   seamLeft.insert(seamLeft.end(), left.begin(), left.begin() + head);
   std::vector<float> seamRight(right.end() - tail, right.end());
@@ -99,6 +115,30 @@ TEST(Playback, MusicRunsOnOverItsSeam) {
   EXPECT_NEAR(l.gain, 1.0, 0.001);
   EXPECT_NEAR(r.gain, 1.0, 0.001);
   EXPECT_EQ(l.at, r.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, Seam,
+    ::testing::Values(SeamCase{"InsideTheFirstChunk", kOutputRate / 5},
+                      SeamCase{"OnAChunksEdge", 2L * Sound::kMusicChunkFrames},
+                      SeamCase{"OneFrameIntoAChunk", 2L * Sound::kMusicChunkFrames + 1},
+                      SeamCase{"InsideALaterChunk", 2L * Sound::kMusicChunkFrames + 1000}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+// The window starts the music 300 ms after it was built; however soon it
+// comes, the music begins with its first sample at its level.
+TEST(Playback, MusicStartedWhileTheOutputOpensBeginsAtItsFirstSample) {
+  const auto music = testing::CueSamples(0, 0);
+  const std::vector<float> opening(music.begin(), music.begin() + kOutputRate / 4);
+  const auto out = Record([](Sound& sound) {
+    sound.PlayCue(0);  // straight after building it
+    std::this_thread::sleep_for(600ms);
+  });
+  ASSERT_FALSE(out.left.empty()) << "no output written";
+  const auto heard = FindIn(out.left, opening);
+  EXPECT_LT(heard.relativeError, 0.02);
+  EXPECT_NEAR(heard.gain, 1.0, 0.001);
+  EXPECT_GE(Audible(out.left).first, heard.at) << "something sounded before the music";
 }
 
 TEST(Playback, SecondStartBeginsTheMusicAnew) {
