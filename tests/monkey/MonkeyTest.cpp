@@ -82,8 +82,9 @@ TEST(Monkey, RandomInputKeepsTheGameSound) {
 
   // Where the inputs land: the die, every figure, the boxes, the edits, the
   // sliders, the flags, New game, minimise, and anywhere at all.
+  // New game comes rarely, so that games have time to reach their end.
   std::vector<QWidget*> targets = {form.ImageK, form.TrackBar1, form.TrackBar2, form.BitBtn1,
-                                   form.BitBtn3, form.BitBtn4,  form.BitBtn5,   form.Button3};
+                                   form.BitBtn3, form.BitBtn4,  form.BitBtn5};
   for (int p = 1; p <= 4; ++p) {
     targets.push_back(form.PlayerBox(p));
     targets.push_back(form.NameEdit(p));
@@ -115,6 +116,7 @@ TEST(Monkey, RandomInputKeepsTheGameSound) {
         QTest::mousePress(window, button, {}, at);
         held.setFlag(button, true);
       }
+      if (pick(0, 1500) == 0) form.Button3->click();
     } else if (kind < 9) {
       if (QWidget* focus = QApplication::focusWidget()) {
         QTest::keyClick(focus, keys[pick(0, int(std::size(keys)) - 1)]);
