@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "Unit1.h"
+#include "Look.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ int main(int argc, char* argv[]) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
-  QApplication::setFont(font);
+  kavrone::ApplyGameLook();
 
   constexpr int kHoldMs = 2000;
   kavrone::TForm1 form;

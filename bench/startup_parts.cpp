@@ -19,6 +19,7 @@
 #include "Picture.h"
 #include "Sound.h"
 #include "Unit1.h"
+#include "Look.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ int main(int argc, char* argv[]) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
-  QApplication::setFont(font);
+  kavrone::ApplyGameLook();
   steps.Done("application");
 
   {

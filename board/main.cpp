@@ -1,28 +1,15 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QFont>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Languages.h"
+#include "Look.h"
 #include "Unit1.h"
 
 namespace {
-
-// The die's hint shows after the pointer rests half a second.
-class GameStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
 
 // The game is an X11 window: without a display there is nothing to show.
 bool DisplayReachable() {
@@ -48,10 +35,7 @@ int main(int argc, char* argv[]) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavrone"));
-  QApplication::setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
-  QApplication::setFont(font);
+  kavrone::ApplyGameLook();
 
   kavrone::TForm1 form;
   form.move(kavrone::TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));

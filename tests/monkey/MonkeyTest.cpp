@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "Look.h"
 #include "Unit1.h"
 
 namespace kavrone {
@@ -148,6 +149,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  kavrone::ApplyGameLook();
   return RUN_ALL_TESTS();
 }
