@@ -3,7 +3,7 @@
 
 KAVRONE_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
   libopenal-dev libopenal1
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils
