@@ -390,12 +390,16 @@ void TForm1::ApplyLanguage(Language language) {
 
 // ---- Seat boxes ------------------------------------------------------------
 
-void TForm1::CheckAClick(QCheckBox* box) {
+const QString& TForm1::KindText(const QCheckBox* box) const {
   switch (box->checkState()) {
-    case Qt::Unchecked: box->setText(TextNobody); break;
-    case Qt::Checked: box->setText(TextHuman); break;
-    case Qt::PartiallyChecked: box->setText(TextComputer); break;
+    case Qt::Checked: return TextHuman;
+    case Qt::PartiallyChecked: return TextComputer;
+    default: return TextNobody;
   }
+}
+
+void TForm1::CheckAClick(QCheckBox* box) {
+  box->setText(KindText(box));
   QLineEdit* edit = nullptr;
   for (int player = 1; player <= 4; ++player) {
     if (box->objectName() == QLatin1String(kBoxNames[player])) {
@@ -415,11 +419,7 @@ void TForm1::CheckAClick(QCheckBox* box) {
 void TForm1::RefreshKindCaptions() {
   for (int player = 1; player <= 4; ++player) {
     QCheckBox* box = boxes_[static_cast<std::size_t>(player)];
-    switch (box->checkState()) {
-      case Qt::Unchecked: box->setText(TextNobody); break;
-      case Qt::Checked: box->setText(TextHuman); break;
-      case Qt::PartiallyChecked: box->setText(TextComputer); break;
-    }
+    box->setText(KindText(box));
   }
 }
 

@@ -119,6 +119,8 @@ class TForm1 : public QWidget, public Table {
   void BuildTimers();
   void FormCreate();
   void ApplyLanguage(Language language);
+  // The caption of a seat box's kind in the current language.
+  const QString& KindText(const QCheckBox* box) const;
   void Timer7Timer();
   void RouteRelease(QWidget* target);
   QWidget* ControlAt(QPoint global) const;
