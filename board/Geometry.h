@@ -17,7 +17,6 @@ struct Rgb {
   int r, g, b;
 };
 
-inline constexpr Place kPanelOrigin{80, 72};
 inline constexpr int kSquareWidth = 25;
 inline constexpr int kSquareHeight = 10;
 // A figure stands on its square with its top 25 pixels above the square's.

@@ -73,10 +73,8 @@ class TForm1 : public QWidget, public Table {
   static QPoint CentredPlace(QSize virtualDesktop);
 
   Game& GetGame() { return game_; }
-  Sound& GetSound() { return sound_; }
   Language CurrentLanguage() const { return language_; }
   QString TextHuman, TextNobody, TextComputer, TextGameOver;
-  QString ApplicationTitle() const { return windowTitle(); }
   QTimer* TimerOf(int timer) const { return timers_[static_cast<std::size_t>(timer)]; }
   QCheckBox* PlayerBox(int player) const { return boxes_[static_cast<std::size_t>(player)]; }
   QLineEdit* NameEdit(int player) const { return edits_[static_cast<std::size_t>(player)]; }

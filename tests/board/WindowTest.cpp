@@ -65,6 +65,20 @@ TEST_F(WindowTest, NewGameSendsEveryFigureHome) {
   EXPECT_EQ(game.CurrentPlayer, 1);
 }
 
+TEST_F(WindowTest, EightySquaresOutlinedOrFilledInTheirOwnersColour) {
+  ASSERT_EQ(form->Squares.size(), 80u);
+  int filled = 0;
+  for (const Square* square : form->Squares) {
+    const int code = square->Code();
+    const bool entry = code == 1 || code == 13 || code == 25 || code == 37;
+    EXPECT_EQ(square->Filled(), entry || code < 0) << code;
+    filled += square->Filled() ? 1 : 0;
+    const auto place = SquareOf(square->Code());
+    EXPECT_EQ(square->geometry(), QRect(place->x, place->y, 25, 10)) << code;
+  }
+  EXPECT_EQ(filled, 36);
+}
+
 TEST_F(WindowTest, CodeWithoutASquareLeavesThePictureWhereItStands) {
   const QPoint before = form->fig00->pos();
   form->PlaceFigure(0, 0, 0);

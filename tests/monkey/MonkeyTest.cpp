@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFont>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTest>
 #include <QThread>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <set>
 
-#include "Look.h"
 #include "Unit1.h"
 
 namespace kavrone {
@@ -144,11 +140,3 @@ TEST(Monkey, RandomInputKeepsTheGameSound) {
 
 }  // namespace
 }  // namespace kavrone
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  QApplication app(argc, argv);
-  kavrone::ApplyGameLook();
-  return RUN_ALL_TESTS();
-}
