@@ -24,7 +24,7 @@ void WholeComputerGames(benchmark::State& state) {
     table.Attach(game);
     const PlayerKind c = PlayerKind::Computer;
     table.SetKinds(c, c, c, c);
-    game.Button3Click();
+    game.NewGame();
     while (table.gameOverOpenedAt.empty() && table.Step()) ++ticks;
     // Every move places two pictures: the captured figure (or nobody) and the mover.
     moves += static_cast<std::int64_t>(table.placements.size() - 16) / 2;

@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Unit1.h"
+#include "GameWindow.h"
+#include "OpenAlSound.h"
 #include "Look.h"
 
 namespace {
@@ -43,26 +44,28 @@ int main(int argc, char* argv[]) {
   kavrone::ApplyGameLook();
 
   constexpr int kHoldMs = 2000;
-  kavrone::TForm1 form;
-  form.show();
+  kavrone::OpenAlSound sound;
+  kavrone::GameWindow window(sound);
+  window.Start();
+  window.show();
   // Let the window open and settle (the music starts meanwhile).
   RunEventLoopFor(500);
 
-  if (!form.GetGame().CanThrow) {
+  if (!window.GetGame().CanThrow) {
     std::fprintf(stderr, "die_rate: the die cannot be thrown at start\n");
     return 1;
   }
   long ticks = 0;
-  QObject::connect(form.TimerOf(1), &QTimer::timeout, [&ticks] { ++ticks; });
+  QObject::connect(window.GetTable().TimerOf(kavrone::TimedStep::RollDie), &QTimer::timeout, [&ticks] { ++ticks; });
   PaintCounter painted;
-  form.ImageK->installEventFilter(&painted);
+  window.Controls().die->installEventFilter(&painted);
 
   QElapsedTimer clock;
   clock.start();
-  form.ImageK->OnPress();
+  window.Controls().die->OnPress();
   RunEventLoopFor(kHoldMs);
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  form.ImageK->OnRelease();
+  window.Controls().die->OnRelease();
 
   std::printf("held %.3f s\n", seconds);
   std::printf("timer ticks: %ld (%.1f/s)\n", ticks, static_cast<double>(ticks) / seconds);

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "Picture.h"
-#include "Sound.h"
-#include "Unit1.h"
+#include "OpenAlSound.h"
+#include "GameWindow.h"
 #include "Look.h"
 
 namespace {
@@ -60,18 +60,18 @@ int main(int argc, char* argv[]) {
   steps.Done("application");
 
   {
-    const QResource music(QStringLiteral(":/sounds/hudba.wav"));
+    const QResource music(QStringLiteral(":/sounds/music.wav"));
     std::printf("  music resource: %lld bytes stored, compressed: %s\n",
                 static_cast<long long>(music.size()),
                 music.compressionAlgorithm() == QResource::NoCompression ? "no" : "yes");
-    QFile file(QStringLiteral(":/sounds/hudba.wav"));
+    QFile file(QStringLiteral(":/sounds/music.wav"));
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     std::printf("  music read: %lld bytes\n", static_cast<long long>(bytes.size()));
   }
   steps.Done("read the music resource once");
 
-  { kavrone::Sound sound; }
+  { kavrone::OpenAlSound sound; }
   steps.Done("open the sound output, load the cues, close");
 
   {
@@ -97,13 +97,15 @@ int main(int argc, char* argv[]) {
   }
   steps.Done("parse and render every picture once");
 
-  auto form = std::make_unique<kavrone::TForm1>();
-  steps.Done("build the window (TForm1)");
-  const QPixmap first = form->grab();
+  kavrone::OpenAlSound sound;
+  auto window = std::make_unique<kavrone::GameWindow>(sound);
+  window->Start();
+  steps.Done("build the window and start the first game");
+  const QPixmap first = window->grab();
   steps.Done("first render of the whole window");
-  const QPixmap second = form->grab();
+  const QPixmap second = window->grab();
   steps.Done("second render of the whole window");
-  form->UpdateShape();
+  window->UpdateShape();
   steps.Done("see-through shape (one more render)");
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "Accessibility.h"
 
-#include "Unit1.h"
-
 namespace kavrone {
 
 QString PlayerName(int player) {
@@ -9,40 +7,62 @@ QString PlayerName(int player) {
   return QStringLiteral("%1 player").arg(QString::fromUtf8(kColours[player]));
 }
 
-QString DescribePlace(std::int16_t code) {
-  if (code >= 1 && code <= 48) return QStringLiteral("on square %1").arg(code);
-  const int slot = -code % 10;
-  if (code < 0 && slot >= 1 && slot <= 4) return QStringLiteral("in the yard");
-  if (code < 0 && slot >= 5 && slot <= 8) return QStringLiteral("home, slot %1").arg(slot - 4);
-  return QStringLiteral("off the board");
+QString DescribePlace(Code code) {
+  const Position at(code);
+  switch (at.kind()) {
+    case Position::Kind::Ring:
+      return QStringLiteral("on square %1").arg(at.Slot());
+    case Position::Kind::Yard:
+      return QStringLiteral("in the yard");
+    case Position::Kind::HomeColumn:
+      return QStringLiteral("home, slot %1").arg(at.Slot());
+    default:
+      return QStringLiteral("off the board");
+  }
 }
 
-void NameControls(TForm1& form) {
-  form.setAccessibleName(QString::fromUtf8(kWindowCaption));
-  form.ImageK->setAccessibleName(QStringLiteral("Die"));
-  form.ImageS->setAccessibleName(QStringLiteral("Turn marker"));
-  form.Button1->setAccessibleName(QStringLiteral("Die"));
-  form.TrackBar1->setAccessibleName(QStringLiteral("Effects volume"));
-  form.TrackBar2->setAccessibleName(QStringLiteral("Music volume"));
-  form.BitBtn1->setAccessibleName(QStringLiteral("Minimise"));
-  form.BitBtn2->setAccessibleName(QStringLiteral("Quit"));
-  form.BitBtn3->setAccessibleName(QString::fromUtf8("Čeština"));
-  form.BitBtn4->setAccessibleName(QString::fromUtf8("Français"));
-  form.BitBtn5->setAccessibleName(QStringLiteral("English"));
-  form.BitBtn3->setAccessibleDescription(QStringLiteral("Play in Czech"));
-  form.BitBtn4->setAccessibleDescription(QStringLiteral("Play in French"));
-  form.BitBtn5->setAccessibleDescription(QStringLiteral("Play in English"));
+QString DescribeDie(int face) {
+  return face == 0 ? QStringLiteral("blank: press and hold to roll")
+                   : QStringLiteral("shows %1").arg(face);
+}
+
+QString DescribeTurn(int player) { return QStringLiteral("%1 is on turn").arg(PlayerName(player)); }
+
+QString DescribeLevel(int position) {
+  if (position >= 200) return QStringLiteral("silent");
+  return position == 0 ? QStringLiteral("full level")
+                       : QStringLiteral("%1 dB").arg(-0.5 * position, 0, 'f', 1);
+}
+
+void NameControls(const BoardControls& c) {
+  c.window->setAccessibleName(QString::fromUtf8(kWindowCaption));
+  c.die->setAccessibleName(QStringLiteral("Die"));
+  c.turnMarker->setAccessibleName(QStringLiteral("Turn marker"));
+  c.focusHolder->setAccessibleName(QStringLiteral("Die"));
+  c.effectsSlider->setAccessibleName(QStringLiteral("Effects volume"));
+  c.musicSlider->setAccessibleName(QStringLiteral("Music volume"));
+  c.effectsSlider->setAccessibleDescription(DescribeLevel(c.effectsSlider->value()));
+  c.musicSlider->setAccessibleDescription(DescribeLevel(c.musicSlider->value()));
+  c.minimiseButton->setAccessibleName(QStringLiteral("Minimise"));
+  c.quitButton->setAccessibleName(QStringLiteral("Quit"));
+  static const char* const kFlagNames[3] = {"Čeština", "Français", "English"};
+  static const char* const kFlagHints[3] = {"Play in Czech", "Play in French", "Play in English"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    c.flags[i]->setAccessibleName(QString::fromUtf8(kFlagNames[i]));
+    c.flags[i]->setAccessibleDescription(QString::fromUtf8(kFlagHints[i]));
+  }
   for (int player = 1; player <= 4; ++player) {
-    form.PlayerBox(player)->setAccessibleDescription(
+    const auto seat = static_cast<std::size_t>(player);
+    c.seatBoxes[seat]->setAccessibleDescription(
         QStringLiteral("%1's seat: Nobody, Computer or Human").arg(PlayerName(player)));
-    form.NameEdit(player)->setAccessibleName(QStringLiteral("%1's name").arg(PlayerName(player)));
+    c.nameEdits[seat]->setAccessibleName(QStringLiteral("%1's name").arg(PlayerName(player)));
     for (int figure = 1; figure <= 4; ++figure) {
-      form.FigureImage(player, figure)
-          ->setAccessibleName(QStringLiteral("%1, figure %2").arg(PlayerName(player)).arg(figure));
+      c.figures[player][figure]->setAccessibleName(
+          QStringLiteral("%1, figure %2").arg(PlayerName(player)).arg(figure));
     }
   }
   for (int place = 1; place <= 4; ++place) {
-    form.PlaceMark[static_cast<std::size_t>(place)]->setAccessibleName(
+    c.placeMarks[static_cast<std::size_t>(place)]->setAccessibleName(
         QStringLiteral("Place %1").arg(place));
   }
 }

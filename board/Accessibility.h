@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+
+#include "Controls.h"
+#include "Position.h"
 
 namespace kavrone {
 
-class TForm1;
-
 // Names and descriptions that let a screen reader follow the game.
 QString PlayerName(int player);
-QString DescribePlace(std::int16_t code);
-void NameControls(TForm1& form);
+QString DescribePlace(Code code);
+QString DescribeDie(int face);  // 0: the blank die
+QString DescribeTurn(int player);
+// A slider's level, half a decibel a step; the bottom is silence.
+QString DescribeLevel(int position);
+void NameControls(const BoardControls& controls);
 
 }  // namespace kavrone

@@ -33,27 +33,27 @@ constexpr Rgb kColours[5] = {{0, 0, 0}, {255, 79, 60}, {0, 151, 61}, {249, 218, 
 
 }  // namespace
 
-std::optional<Place> SquareOf(std::int16_t code) {
-  if (code >= 1 && code <= 48) return kTrack[code];
-  const int slot = -code;  // 10p + 1 .. 10p + 8
-  const int player = slot / 10;
-  const int index = slot % 10;
-  if (code < 0 && player >= 1 && player <= 4 && index >= 1 && index <= 8) {
-    return kSlots[player][index - 1];
+std::optional<Place> SquareOf(Code code) {
+  const Position at(code);
+  switch (at.kind()) {
+    case Position::Kind::Ring: return kTrack[at.Slot()];
+    case Position::Kind::Yard: return kSlots[at.Owner()][at.Slot() - 1];
+    case Position::Kind::HomeColumn: return kSlots[at.Owner()][at.Slot() + 3];
+    default: return std::nullopt;
   }
-  return std::nullopt;
 }
 
-std::optional<Place> FigurePlaceOf(std::int16_t code) {
+std::optional<Place> FigurePlaceOf(Code code) {
   auto square = SquareOf(code);
   if (square) square->y -= kFigureLift;
   return square;
 }
 
-std::int16_t SquareCode(int index) {
-  if (index < 48) return static_cast<std::int16_t>(index + 1);
-  const int slot = index - 48;  // 0..31
-  return static_cast<std::int16_t>(-(10 * (slot / 8 + 1) + slot % 8 + 1));
+Code SquareCode(int index) {
+  if (index < 48) return Position::OnRing(index + 1).code();
+  const int slot = index - 48;  // 0..31: eight slots a player, yard first
+  const int player = slot / 8 + 1;
+  return slot % 8 < 4 ? YardSlot(player, slot % 8 + 1) : HomeSlot(player, slot % 8 - 3);
 }
 
 Place TurnMarkerPlace(int player) { return kTurnMarker[player]; }

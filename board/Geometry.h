@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Position.h"
+
 namespace kavrone {
 
 // Pixel places on the board panel, whose top-left corner stands at (80, 72)
@@ -23,13 +25,13 @@ inline constexpr int kSquareHeight = 10;
 inline constexpr int kFigureLift = 25;
 
 // The square of a position code; none for a code that is not on the board.
-std::optional<Place> SquareOf(std::int16_t code);
+std::optional<Place> SquareOf(Code code);
 // Where a figure picture stands for a code (the square lifted by 25 pixels).
-std::optional<Place> FigurePlaceOf(std::int16_t code);
+std::optional<Place> FigurePlaceOf(Code code);
 
 // Every code that has a square: 1..48 and the yard and home slots.
 inline constexpr int kSquareCount = 80;
-std::int16_t SquareCode(int index);  // index 0..79
+Code SquareCode(int index);  // index 0..79
 
 Place TurnMarkerPlace(int player);  // player 1..4
 Place PlaceMarkPlace(int player);   // the seat of the player who finished

@@ -7,7 +7,8 @@
 
 #include "Languages.h"
 #include "Look.h"
-#include "Unit1.h"
+#include "GameWindow.h"
+#include "OpenAlSound.h"
 
 namespace {
 
@@ -37,9 +38,11 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("kavrone"));
   kavrone::ApplyGameLook();
 
-  kavrone::TForm1 form;
-  form.move(kavrone::TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
-  form.show();
-  form.activateWindow();
+  kavrone::OpenAlSound sound;
+  kavrone::GameWindow window(sound);
+  window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+  window.Start();
+  window.show();
+  window.activateWindow();
   return app.exec();
 }

@@ -6,7 +6,7 @@
 
 namespace kavrone {
 
-void Game::Button3Click() {
+void Game::NewGame() {
   GameOver = false;
   for (int p = 1; p <= 4; ++p) {
     for (int f = 1; f <= 4; ++f) FigurePos[p][f] = YardSlot(p, f);
@@ -15,7 +15,7 @@ void Game::Button3Click() {
     for (int f = 1; f <= 4; ++f) table_.PlaceFigure(p, f, FigurePos[p][f]);
   }
   // Seat kinds stay; a seat that finished in the abandoned game plays as Nobody.
-  for (int p = 1; p <= 4; ++p) table_.SetBoxEnabled(p, true);
+  for (int p = 1; p <= 4; ++p) table_.EnableSeat(p, true);
   table_.ShowDieFace(0);
   table_.HidePlaceMarks();
   table_.ShowTurnMarker(true);
@@ -26,23 +26,23 @@ void Game::Button3Click() {
   NextTurn();
 }
 
-void Game::Button1MouseDown() {
+void Game::PressDie() {
   table_.FocusDie();
   if (!CanThrow) return;
   table_.ReseedRandom();
-  table_.SetTimer(Timer1, true);
+  table_.Arm(TimedStep::RollDie);
   CanThrow = false;
-  table_.PlayCue(kostka);
+  table_.PlayCue(Cue::DieRolls);
 }
 
-void Game::Timer1Timer() {
+void Game::RollDie() {
   DieValue = static_cast<std::uint8_t>(table_.RandomInt(1, 6));
   table_.SetDieText(std::to_string(DieValue));
   table_.ShowDieFace(DieValue);
 }
 
-void Game::Button1MouseUp() {
-  table_.SetTimer(Timer1, false);
+void Game::ReleaseDie() {
+  table_.Disarm(TimedStep::RollDie);
   // A finished game takes no more throws until New game.
   if (GameOver) return;
   table_.RepaintDie();
@@ -51,17 +51,17 @@ void Game::Button1MouseUp() {
   if (AllOffTrack(CurrentPlayer)) {
     ++ThrowCount;
     if (ThrowCount < 3 && DieValue != 6) {
-      table_.PlayCue(spatny);
+      table_.PlayCue(Cue::FailedThrow);
       CanThrow = true;
     }
     if (ThrowCount == 3 && DieValue != 6) {
-      table_.PlayCue(spatny);
+      table_.PlayCue(Cue::FailedThrow);
       table_.Pause(750);
       NextTurn();
       return;
     }
   }
-  if (DieValue == 6) table_.PlayCue(sestka);
+  if (DieValue == 6) table_.PlayCue(Cue::Six);
   if (CanThrow) return;
   WorkOutOptions();
 }
@@ -72,34 +72,34 @@ void Game::WorkOutOptions() {
     if (MoveOption[f].Target != 0) return;  // wait for a click or the computer
   }
   // Nothing can move: the turn ends, and a six still keeps it.
-  table_.SetTimer(Timer4, false);
-  table_.PlayCue(spatny);
+  table_.Disarm(TimedStep::ComputerChoosesMove);
+  table_.PlayCue(Cue::FailedThrow);
   table_.Pause(750);
   NextTurn();
 }
 
 void Game::MoveFigure(int player, int figure) {
   if (figure < 1 || figure > 4 || player != CurrentPlayer || MoveOption[figure].Target == 0) {
-    table_.PlayCue(cizi);
+    table_.PlayCue(Cue::Refused);
     return;
   }
   const MoveOptionRecord option = MoveOption[figure];
 
   if (FigurePos[player][figure] < 0) {
-    table_.PlayCue(nasazeni);
+    table_.PlayCue(Cue::Entry);
   } else if (option.Target < 0) {
-    table_.PlayCue(domecek);
+    table_.PlayCue(Cue::HomeColumn);
   } else if (option.HitPlayer > 0) {
-    table_.PlayCue(vyhozeni);
+    table_.PlayCue(Cue::Capture);
   } else {
-    table_.PlayCue(moje);
+    table_.PlayCue(Cue::PlainMove);
   }
 
   // The captured figure goes back to its own yard slot; with no capture this
   // writes the nobody slot.
   const int hp = option.HitPlayer;
   const int hf = option.HitFigure;
-  FigurePos[hp][hf] = static_cast<Code>(-(10 * hp + hf));
+  FigurePos[hp][hf] = YardSlot(hp, hf);
   table_.PlaceFigure(hp, hf, FigurePos[hp][hf]);
 
   FigurePos[player][figure] = option.Target;
@@ -113,33 +113,33 @@ void Game::NextTurn() {
   const int p = CurrentPlayer;
 
   // An unchecked box never counts as a finisher, so nobody is placed twice.
-  if (Finished(p) && table_.BoxState(p) != PlayerKind::Nobody) {
-    SavedBoxState[p] = table_.BoxState(p);
-    table_.SetBoxEnabled(p, false);
-    table_.SetBoxState(p, PlayerKind::Nobody);
-    table_.SetTimer(Timer5, true);
+  if (Finished(p) && table_.SeatKind(p) != PlayerKind::Nobody) {
+    SavedBoxState[p] = table_.SeatKind(p);
+    table_.EnableSeat(p, false);
+    table_.SetSeatKind(p, PlayerKind::Nobody);
+    table_.Arm(TimedStep::WinnerTune);
 
     // The place is the number of disabled boxes, this one included.
     ThrowCount = 0;
     for (int q = 1; q <= 4; ++q) {
-      if (!table_.BoxEnabled(q)) ++ThrowCount;
+      if (!table_.SeatEnabled(q)) ++ThrowCount;
     }
-    table_.SetBoxCaption(p, std::to_string(ThrowCount));
+    table_.SetSeatCaption(p, std::to_string(ThrowCount));
     table_.ShowPlaceMark(ThrowCount, p);
 
     bool anyoneLeft = false;
     for (int q = 1; q <= 4; ++q) {
-      if (table_.BoxState(q) != PlayerKind::Nobody) anyoneLeft = true;
+      if (table_.SeatKind(q) != PlayerKind::Nobody) anyoneLeft = true;
     }
     if (!anyoneLeft) {
       GameOver = true;
       table_.ShowTurnMarker(false);
       table_.SetWaitCursor(false);
-      table_.SetTimer(Timer6, true);
+      table_.Arm(TimedStep::ClosingTune);
       table_.ShowGameOver();
       for (ThrowCount = 1; ThrowCount <= 4; ++ThrowCount) {
-        table_.SetBoxState(ThrowCount, SavedBoxState[ThrowCount]);
-        table_.SetBoxEnabled(ThrowCount, true);
+        table_.SetSeatKind(ThrowCount, SavedBoxState[ThrowCount]);
+        table_.EnableSeat(ThrowCount, true);
       }
       CanThrow = false;
       return;
@@ -152,7 +152,7 @@ void Game::NextTurn() {
 
   CurrentPlayer = static_cast<std::uint8_t>(CurrentPlayer % 4 + 1);
   table_.MoveTurnMarker(CurrentPlayer);
-  table_.RepaintBoxes();
+  table_.RepaintSeats();
   StartTurn();
 }
 
@@ -162,40 +162,41 @@ void Game::StartTurn() {
   DieValue = 0;
   table_.SetDieText("-");
   table_.ShowDieFace(0);
-  table_.SetTimer(Timer4, false);  // drops a computer choice left from the turn before
+  table_.Disarm(
+      TimedStep::ComputerChoosesMove);  // drops a computer choice left from the turn before
   table_.SetWaitCursor(false);
-  switch (table_.BoxState(CurrentPlayer)) {
+  switch (table_.SeatKind(CurrentPlayer)) {
     case PlayerKind::Computer:
       table_.SetWaitCursor(true);
-      table_.SetTimer(Timer2, true);
+      table_.Arm(TimedStep::ComputerPressesDie);
       break;
     case PlayerKind::Nobody:
-      table_.SetTimer(Timer8, true);  // an empty seat is passed 1 ms later
+      table_.Arm(TimedStep::PassEmptySeat);  // an empty seat is passed 1 ms later
       break;
     case PlayerKind::Human:
       break;
   }
 }
 
-void Game::Timer2Timer() {
-  table_.SetTimer(Timer2, false);
-  Button1MouseDown();
-  table_.SetTimer(Timer3, true);
+void Game::ComputerPressesDie() {
+  table_.Disarm(TimedStep::ComputerPressesDie);
+  PressDie();
+  table_.Arm(TimedStep::ComputerReleasesDie);
 }
 
-void Game::Timer3Timer() {
-  table_.SetTimer(Timer3, false);
-  Button1MouseUp();
+void Game::ComputerReleasesDie() {
+  table_.Disarm(TimedStep::ComputerReleasesDie);
+  ReleaseDie();
   if (!CanThrow) {
-    table_.SetTimer(Timer4, true);  // options wait for the choice
+    table_.Arm(TimedStep::ComputerChoosesMove);  // options wait for the choice
   } else if (DieValue != 0) {
-    table_.SetTimer(Timer2, true);  // a failed throw: throw again
+    table_.Arm(TimedStep::ComputerPressesDie);  // a failed throw: throw again
   }
   // Otherwise the turn has passed and the new turn schedules its own steps.
 }
 
-void Game::Timer4Timer() {
-  table_.SetTimer(Timer4, false);
+void Game::ComputerChoosesMove() {
+  table_.Disarm(TimedStep::ComputerChoosesMove);
 
   bool anyOption = false;
   for (int f = 1; f <= 4; ++f) {
@@ -224,18 +225,46 @@ void Game::Timer4Timer() {
   MoveFigure(CurrentPlayer, i);
 }
 
-void Game::Timer5Timer() {
-  table_.PlayCue(vitez);
-  table_.SetTimer(Timer5, false);
+void Game::PlayWinnerTune() {
+  table_.PlayCue(Cue::Winner);
+  table_.Disarm(TimedStep::WinnerTune);
 }
 
-void Game::Timer6Timer() {
-  table_.PlayCue(konec);
-  table_.SetTimer(Timer6, false);
+void Game::PlayClosingTune() {
+  table_.PlayCue(Cue::GameOver);
+  table_.Disarm(TimedStep::ClosingTune);
 }
 
-void Game::Timer8Timer() {
-  table_.SetTimer(Timer8, false);
+void Game::RunStep(TimedStep step) {
+  switch (step) {
+    case TimedStep::RollDie:
+      RollDie();
+      break;
+    case TimedStep::ComputerPressesDie:
+      ComputerPressesDie();
+      break;
+    case TimedStep::ComputerReleasesDie:
+      ComputerReleasesDie();
+      break;
+    case TimedStep::ComputerChoosesMove:
+      ComputerChoosesMove();
+      break;
+    case TimedStep::WinnerTune:
+      PlayWinnerTune();
+      break;
+    case TimedStep::ClosingTune:
+      PlayClosingTune();
+      break;
+    case TimedStep::PassEmptySeat:
+      PassEmptySeat();
+      break;
+    case TimedStep::StartMusic:
+      break;
+  }
+}
+
+void Game::PassEmptySeat() {
+  table_.Disarm(TimedStep::PassEmptySeat);
   NextTurn();
 }
 

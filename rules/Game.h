@@ -2,23 +2,18 @@
 
 #include <cstdint>
 
+#include "Position.h"
 #include "Table.h"
 
 namespace kavrone {
 
-// Position codes: 1..48 the ring; -(10p + f) the yard slot of figure f of
-// player p; -(10p + 4 + k) home slot k of player p; 0 the nobody slot.
-using Code = std::int16_t;
-
+// What a throw offers one figure: where it would go, and whose figure it
+// would capture there.
 struct MoveOptionRecord {
-  std::int16_t Target = 0;  // 0: this figure cannot move
+  Code Target = 0;  // 0: this figure cannot move
   std::int16_t HitPlayer = 0;
   std::int16_t HitFigure = 0;
 };
-
-constexpr Code YardSlot(int player, int figure) { return static_cast<Code>(-(10 * player + figure)); }
-constexpr Code HomeSlot(int player, int k) { return static_cast<Code>(-(10 * player + 4 + k)); }
-constexpr Code EntrySquare(int player) { return static_cast<Code>(12 * player - 11); }
 
 // The one running game. The window owns one and forwards its events here;
 // everything the game shows or plays goes out through the Table.
@@ -34,34 +29,37 @@ class Game {
   std::uint8_t ThrowCount = 0;
   bool CanThrow = false;
   PlayerKind SavedBoxState[5] = {};  // [1..4]
-  // Set when the game-over message opens, cleared by New game: a finished
+  // Set when the game-over message opens, cleared by a new game: a finished
   // game takes no more throws.
   bool GameOver = false;
 
-  // New game.
-  void Button3Click();
+  // Every figure back to its yard; seat kinds stay; player 1 begins.
+  void NewGame();
 
-  // The die.
-  void Button1MouseDown();
-  void Timer1Timer();
-  void Button1MouseUp();
+  // A person holds the die down, it rolls, they let go.
+  void PressDie();
+  void RollDie();
+  void ReleaseDie();
 
   // A click on a figure.
   void MoveFigure(int player, int figure);
 
   void NextTurn();
 
-  // The computer's three steps.
-  void Timer2Timer();
-  void Timer3Timer();
-  void Timer4Timer();
+  // A computer seat's turn: it presses, lets go, then picks a move.
+  void ComputerPressesDie();
+  void ComputerReleasesDie();
+  void ComputerChoosesMove();
 
-  // Delayed cues after a finish and after the end of the game.
-  void Timer5Timer();
-  void Timer6Timer();
+  // Tunes that come a while after a finish and after the end of the game.
+  void PlayWinnerTune();
+  void PlayClosingTune();
 
-  // Passes an empty seat.
-  void Timer8Timer();
+  void PassEmptySeat();
+
+  // Runs the step whose delay has passed. Starting the music is the
+  // window's business, not the rules'.
+  void RunStep(TimedStep step);
 
   // Tests on position codes.
   bool AllOffTrack(int player) const;

@@ -36,8 +36,8 @@ void WorkOutMoveOptions(const Code (&pos)[5][5], std::uint8_t player, std::uint8
     MoveOptionRecord& o = options[i];
 
     // Out of the yard onto the entry square, only with a six.
-    if (pos[p][i] == -(10 * p + i)) {
-      o.Target = static_cast<std::int16_t>(12 * p - 11);
+    if (pos[p][i] == YardSlot(p, i)) {
+      o.Target = EntrySquare(p);
       o.HitPlayer = 0;
       o.HitFigure = 0;
       ScanTarget(pos, o);
@@ -64,8 +64,7 @@ void WorkOutMoveOptions(const Code (&pos)[5][5], std::uint8_t player, std::uint8
         if (pos[p][f] == o.Target) o.Target = 0;
       }
       // Only home slots 1..4 exist: a throw past the last one is refused.
-      const int rest = o.Target % 10;
-      if (rest < -8 || rest > -5) o.Target = 0;
+      if (!Position(o.Target).IsHomeColumn()) o.Target = 0;
     }
   }
 }

@@ -8,7 +8,7 @@
 //          bytes/s align bits                     26 bytes with a trailing u16
 //                                                 extra-size of 0 (18-byte block)
 //   "data" u32 n   n sample bytes                 8 + n bytes
-// so a file is 44 + n bytes, or 46 + n with the 18-byte block (vyhozeni).
+// so a file is 44 + n bytes, or 46 + n with the 18-byte block (the capture).
 // An odd n gets no pad byte after the data: the game's sounds are exactly
 // header + data long, and our reader does not expect one.
 // 8-bit samples are unsigned (128 is silence), 16-bit ones signed.
@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "Cues.h"
+
+using kavrone::Cue;
+using kavrone::CueName;
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -30,7 +35,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // ---------------------------------------------------------------- output
 
 struct Format {
-  const char* name;
+  Cue cue;
   int channels;
   int rate;
   int bits;
@@ -40,12 +45,17 @@ struct Format {
 
 // The eleven cues in their order, with the format each one must have.
 constexpr Format kFormats[] = {
-    {"hudba", 2, 22050, 16, 5303808, false}, {"kostka", 1, 22050, 16, 25342, false},
-    {"moje", 1, 22050, 8, 2849, false},      {"cizi", 1, 22050, 16, 24486, false},
-    {"vyhozeni", 1, 11025, 8, 11000, true},  {"sestka", 1, 22050, 8, 2849, false},
-    {"nasazeni", 1, 11025, 8, 28640, false}, {"domecek", 1, 11025, 8, 28672, false},
-    {"vitez", 1, 11025, 8, 57337, false},    {"spatny", 1, 11025, 8, 1714, false},
-    {"konec", 1, 11025, 8, 57331, false},
+    {Cue::Music, 2, 22050, 16, 5303808, false},
+    {Cue::DieRolls, 1, 22050, 16, 25342, false},
+    {Cue::PlainMove, 1, 22050, 8, 2849, false},
+    {Cue::Refused, 1, 22050, 16, 24486, false},
+    {Cue::Capture, 1, 11025, 8, 11000, true},
+    {Cue::Six, 1, 22050, 8, 2849, false},
+    {Cue::Entry, 1, 11025, 8, 28640, false},
+    {Cue::HomeColumn, 1, 11025, 8, 28672, false},
+    {Cue::Winner, 1, 11025, 8, 57337, false},
+    {Cue::FailedThrow, 1, 11025, 8, 1714, false},
+    {Cue::GameOver, 1, 11025, 8, 57331, false},
 };
 
 std::size_t FrameCount(const Format& f) {
@@ -611,7 +621,7 @@ int main(int argc, char** argv) {
     const Format& f = kFormats[cue];
     const auto channels =
         cue == 0 ? Music(f) : std::vector<std::vector<double>>{RenderEffect(f, plans[cue])};
-    const std::string path = dir + "/" + f.name + ".wav";
+    const std::string path = dir + "/" + std::string(CueName(f.cue)) + ".wav";
     if (!WriteWave(path, f, channels)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

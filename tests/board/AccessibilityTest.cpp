@@ -13,31 +13,31 @@ QString Read(QWidget* widget, QAccessible::Text text) {
 }
 
 TEST_F(AccessibilityTest, AScreenReaderCanFollowTheGame) {
-  EXPECT_EQ(Read(form->ImageK, QAccessible::Name), QStringLiteral("Die"));
-  EXPECT_EQ(Read(form->ImageK, QAccessible::Description),
+  EXPECT_EQ(Read(ui->die, QAccessible::Name), QStringLiteral("Die"));
+  EXPECT_EQ(Read(ui->die, QAccessible::Description),
             QStringLiteral("blank: press and hold to roll"));
-  EXPECT_EQ(Read(form->FigureImage(3, 2), QAccessible::Name),
+  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Name),
             QStringLiteral("Yellow player, figure 2"));
-  EXPECT_EQ(Read(form->FigureImage(3, 2), QAccessible::Description), QStringLiteral("in the yard"));
-  EXPECT_EQ(Read(form->ImageS, QAccessible::Description), QStringLiteral("Red player is on turn"));
-  EXPECT_EQ(Read(form->BitBtn5, QAccessible::Name), QStringLiteral("English"));
-  EXPECT_EQ(Read(form->TrackBar2, QAccessible::Name), QStringLiteral("Music volume"));
-  EXPECT_EQ(Read(form->TrackBar2, QAccessible::Description), QStringLiteral("-15.0 dB"));
+  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("in the yard"));
+  EXPECT_EQ(Read(ui->turnMarker, QAccessible::Description), QStringLiteral("Red player is on turn"));
+  EXPECT_EQ(Read(ui->flags[2], QAccessible::Name), QStringLiteral("English"));
+  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Name), QStringLiteral("Music volume"));
+  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Description), QStringLiteral("-15.0 dB"));
 
   // The descriptions follow the game.
-  Game& game = form->GetGame();
+  Game& game = window->GetGame();
   game.FigurePos[3][2] = 30;
-  form->PlaceFigure(3, 2, 30);
-  EXPECT_EQ(Read(form->FigureImage(3, 2), QAccessible::Description), QStringLiteral("on square 30"));
-  form->PlaceFigure(3, 2, HomeSlot(3, 2));
-  EXPECT_EQ(Read(form->FigureImage(3, 2), QAccessible::Description), QStringLiteral("home, slot 2"));
-  form->ShowDieFace(4);
-  EXPECT_EQ(Read(form->ImageK, QAccessible::Description), QStringLiteral("shows 4"));
-  form->TrackBar2->setValue(200);
-  EXPECT_EQ(Read(form->TrackBar2, QAccessible::Description), QStringLiteral("silent"));
+  table().PlaceFigure(3, 2, 30);
+  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("on square 30"));
+  table().PlaceFigure(3, 2, HomeSlot(3, 2));
+  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("home, slot 2"));
+  table().ShowDieFace(4);
+  EXPECT_EQ(Read(ui->die, QAccessible::Description), QStringLiteral("shows 4"));
+  ui->musicSlider->setValue(200);
+  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Description), QStringLiteral("silent"));
   // A seat box reads out its kind.
-  form->SetBoxState(2, PlayerKind::Computer);
-  EXPECT_EQ(Read(form->PlayerBox(2), QAccessible::Name), QString::fromUtf8("Počítač"));
+  table().SetSeatKind(2, PlayerKind::Computer);
+  EXPECT_EQ(Read(ui->seatBoxes[2], QAccessible::Name), QString::fromUtf8("Počítač"));
 }
 
 }  // namespace

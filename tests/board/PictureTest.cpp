@@ -28,19 +28,20 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, DrawingRules,
     ::testing::Values(
         DrawCase{"figure", {34, 80}, {25, 33}, DrawMode::Proportional, true, {5, 0, 14, 33}},
-        DrawCase{"ImageS", {211, 211}, {137, 137}, DrawMode::Proportional, false, {0, 0, 137, 137}},
-        DrawCase{"kavrcz", {316, 192}, {257, 145}, DrawMode::Proportional, false, {0, 0, 238, 145}},
-        DrawCase{"kavrfr", {316, 183}, {257, 145}, DrawMode::Proportional, false, {0, 0, 250, 145}},
-        DrawCase{"kavruk", {426, 182}, {329, 129}, DrawMode::Proportional, false, {0, 0, 301, 129}},
-        DrawCase{"Image8", {165, 526}, {65, 273}, DrawMode::Proportional, false, {0, 0, 65, 207}},
-        DrawCase{"ic", {43, 62}, {65, 70}, DrawMode::Natural, false, {0, 0, 43, 62}},
-        DrawCase{"ni", {224, 223}, {65, 70}, DrawMode::Natural, false, {0, 0, 224, 223}},
-        DrawCase{"ImageP", {742, 574}, {737, 569}, DrawMode::Natural, false, {0, 0, 742, 574}},
-        DrawCase{"die 1", {91, 64}, {129, 89}, DrawMode::Natural, false, {0, 0, 91, 64}},
-        DrawCase{"die 6", {73, 53}, {129, 89}, DrawMode::Natural, false, {0, 0, 73, 53}},
+        DrawCase{"turnMarker", {211, 211}, {137, 137}, DrawMode::Proportional, false, {0, 0, 137, 137}},
+        DrawCase{"titleCzech", {316, 192}, {257, 145}, DrawMode::Proportional, false, {0, 0, 238, 145}},
+        DrawCase{"titleFrench", {316, 183}, {257, 145}, DrawMode::Proportional, false, {0, 0, 250, 145}},
+        DrawCase{"titleEnglish", {426, 182}, {329, 129}, DrawMode::Proportional, false, {0, 0, 301, 129}},
+        DrawCase{"sliderScale", {165, 526}, {65, 273}, DrawMode::Proportional, false, {0, 0, 65, 207}},
+        DrawCase{"placeMark1", {43, 62}, {65, 70}, DrawMode::Natural, false, {0, 0, 43, 62}},
+        DrawCase{"placeMark2", {224, 223}, {65, 70}, DrawMode::Natural, false, {0, 0, 224, 223}},
+        DrawCase{"card", {742, 574}, {737, 569}, DrawMode::Natural, false, {0, 0, 742, 574}},
+        DrawCase{"dieFace1", {91, 64}, {129, 89}, DrawMode::Natural, false, {0, 0, 91, 64}},
+        DrawCase{"dieFace6", {73, 53}, {129, 89}, DrawMode::Natural, false, {0, 0, 73, 53}},
         // A picture that fits is not enlarged, only centred.
-        DrawCase{"small", {10, 20}, {25, 33}, DrawMode::Proportional, true, {7, 6, 10, 20}},
-        DrawCase{"fig00", {0, 0}, {17, 25}, DrawMode::Stretch, false, {0, 0, 17, 25}}));
+        DrawCase{"smallPicture", {10, 20}, {25, 33}, DrawMode::Proportional, true, {7, 6, 10, 20}},
+        DrawCase{"nobodyFigure", {0, 0}, {17, 25}, DrawMode::Stretch, false, {0, 0, 17, 25}}),
+    [](const ::testing::TestParamInfo<DrawCase>& c) { return std::string(c.param.control); });
 
 TEST(Picture, BuiltInPicturesHaveTheirNaturalSizes) {
   struct Expected {

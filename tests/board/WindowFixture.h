@@ -4,35 +4,45 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
-#include "Unit1.h"
+#include "GameWindow.h"
+#include "RecordingSound.h"
 
 namespace kavrone {
 
-// A real game window, shown and active, as a player finds it at start.
+// A real game window, shown and active, as a player finds it at start, with
+// a sound that records what plays.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The real pointer rests in a corner, off the window.
     QCursor::setPos(0, 0);
-    form = std::make_unique<TForm1>();
-    form->move(TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->UpdateShape();
+    window = std::make_unique<GameWindow>(sound);
+    ui = &window->Controls();
+    window->move(GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+    window->Start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->UpdateShape();
   }
   void TearDown() override {
-    QApplication::restoreOverrideCursor();
-    form.reset();
+    window.reset();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
   // A point of a control in the window's coordinates.
-  QPoint InWindow(QWidget* control, QPoint local) const { return control->mapTo(form.get(), local); }
+  QPoint InWindow(QWidget* control, QPoint local) const {
+    return control->mapTo(window.get(), local);
+  }
   QPoint CentreOf(QWidget* control) const { return InWindow(control, control->rect().center()); }
+  WindowTable& table() { return window->GetTable(); }
 
-  std::unique_ptr<TForm1> form;
+  RecordingSound sound;
+  std::unique_ptr<GameWindow> window;
+  const BoardControls* ui = nullptr;
 };
 
 }  // namespace kavrone

@@ -18,111 +18,116 @@ TEST(WindowPlace, CentredOnTheVirtualDesktop) {
       {{2048, 768}, {648, 89}}, {{752, 590}, {0, 0}}, {{1920, 1080}, {584, 245}},
   };
   for (const auto& [desktop, place] : cases) {
-    EXPECT_EQ(TForm1::CentredPlace(desktop), place) << desktop.width() << "x" << desktop.height();
+    EXPECT_EQ(GameWindow::CentredPlace(desktop), place) << desktop.width() << "x" << desktop.height();
   }
 }
 
 TEST_F(WindowTest, BorderlessWindowOfTheBoardsSize) {
-  EXPECT_EQ(form->size(), QSize(751, 589));
-  EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(form->pos(), TForm1::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+  EXPECT_EQ(window->size(), QSize(751, 589));
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(window->pos(), GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
 }
 
 TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
   for (int player = 1; player <= 4; ++player) {
     for (int figure = 1; figure <= 4; ++figure) {
       const auto place = FigurePlaceOf(YardSlot(player, figure));
-      EXPECT_EQ(form->FigureImage(player, figure)->pos(), QPoint(place->x, place->y))
+      EXPECT_EQ(ui->figures[player][figure]->pos(), QPoint(place->x, place->y))
           << player << "/" << figure;
       // Figures 2..4 show the picture of figure 1 of their colour.
-      EXPECT_EQ(form->FigureImage(player, figure)->GetPicture(),
-                form->FigureImage(player, 1)->GetPicture());
+      EXPECT_EQ(ui->figures[player][figure]->GetPicture(),
+                ui->figures[player][1]->GetPicture());
     }
   }
-  EXPECT_EQ(form->FigureImage(1, 1)->pos(), QPoint(96, 359));
-  EXPECT_EQ(form->ImageS->pos(), QPoint(90, 330));
-  EXPECT_TRUE(form->ImageS->isVisible());
-  EXPECT_EQ(form->ImageK->GetPicture(), form->Image[7]->GetPicture());
-  for (int place = 1; place <= 4; ++place) EXPECT_FALSE(form->PlaceMark[place]->isVisible());
-  EXPECT_EQ(form->Button1->text(), QStringLiteral("-"));
-  const Game& game = form->GetGame();
+  EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
+  EXPECT_EQ(ui->turnMarker->pos(), QPoint(90, 330));
+  EXPECT_TRUE(ui->turnMarker->isVisible());
+  EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[0]->GetPicture());
+  for (int place = 1; place <= 4; ++place) EXPECT_FALSE(ui->placeMarks[place]->isVisible());
+  EXPECT_EQ(ui->focusHolder->text(), QStringLiteral("-"));
+  const Game& game = window->GetGame();
   EXPECT_EQ(game.CurrentPlayer, 1);
   EXPECT_TRUE(game.CanThrow);
   EXPECT_EQ(game.DieValue, 0);
-  EXPECT_TRUE(form->TimerOf(Timer7)->isActive());
-  for (int timer : {1, 2, 3, 4, 5, 6, 8}) EXPECT_FALSE(form->TimerOf(timer)->isActive()) << timer;
+  EXPECT_TRUE(table().TimerOf(TimedStep::StartMusic)->isActive());
+  for (const TimedStepInfo& step : kTimedSteps) {
+    if (step.step == TimedStep::StartMusic) continue;
+    EXPECT_FALSE(table().IsArmed(step.step)) << step.name;
+  }
 }
 
 TEST_F(WindowTest, NewGameSendsEveryFigureHome) {
-  Game& game = form->GetGame();
+  Game& game = window->GetGame();
   game.FigurePos[1][1] = 5;
-  form->PlaceFigure(1, 1, 5);
+  table().PlaceFigure(1, 1, 5);
   game.FigurePos[3][2] = HomeSlot(3, 4);
-  form->PlaceFigure(3, 2, HomeSlot(3, 4));
-  form->Button3->click();
-  EXPECT_EQ(form->FigureImage(1, 1)->pos(), QPoint(96, 359));
-  EXPECT_EQ(form->FigureImage(3, 2)->pos(), QPoint(352, 7));
+  table().PlaceFigure(3, 2, HomeSlot(3, 4));
+  ui->newGameButton->click();
+  EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
+  EXPECT_EQ(ui->figures[3][2]->pos(), QPoint(352, 7));
   EXPECT_EQ(game.CurrentPlayer, 1);
 }
 
 TEST_F(WindowTest, EightySquaresOutlinedOrFilledInTheirOwnersColour) {
-  ASSERT_EQ(form->Squares.size(), 80u);
+  ASSERT_EQ(ui->squares.size(), 80u);
   int filled = 0;
-  for (const Square* square : form->Squares) {
-    const int code = square->Code();
+  for (const Square* square : ui->squares) {
+    const int code = square->code();
     const bool entry = code == 1 || code == 13 || code == 25 || code == 37;
     EXPECT_EQ(square->Filled(), entry || code < 0) << code;
     filled += square->Filled() ? 1 : 0;
-    const auto place = SquareOf(square->Code());
+    const auto place = SquareOf(square->code());
     EXPECT_EQ(square->geometry(), QRect(place->x, place->y, 25, 10)) << code;
   }
   EXPECT_EQ(filled, 36);
 }
 
 TEST_F(WindowTest, CodeWithoutASquareLeavesThePictureWhereItStands) {
-  const QPoint before = form->fig00->pos();
-  form->PlaceFigure(0, 0, 0);
-  EXPECT_EQ(form->fig00->pos(), before);
-  const QPoint figure = form->FigureImage(2, 3)->pos();
-  form->PlaceFigure(2, 3, -20);
-  EXPECT_EQ(form->FigureImage(2, 3)->pos(), figure);
+  const QPoint before = ui->figures[0][0]->pos();
+  table().PlaceFigure(0, 0, 0);
+  EXPECT_EQ(ui->figures[0][0]->pos(), before);
+  const QPoint figure = ui->figures[2][3]->pos();
+  table().PlaceFigure(2, 3, -20);
+  EXPECT_EQ(ui->figures[2][3]->pos(), figure);
 }
 
 TEST_F(WindowTest, BoardStackingFromTheBottomUp) {
-  const QObjectList& children = form->Panel1->children();
+  const QObjectList& children = ui->board->children();
   auto index = [&](QObject* child) { return children.indexOf(child); };
-  const qsizetype die = index(form->ImageK);
-  EXPECT_LT(index(form->PlaceMark[1]), die);
-  EXPECT_LT(index(form->PlaceMark[4]), die);
-  EXPECT_LT(die, index(form->ImageS));
-  EXPECT_LT(index(form->ImageS), index(form->Squares.front()));
-  EXPECT_LT(index(form->Squares.back()), index(form->FigureImage(1, 1)));
-  EXPECT_LT(index(form->FigureImage(4, 4)), index(form->fig00));
-  EXPECT_LT(index(form->fig00), index(form->PlayerBox(1)));
-  EXPECT_LT(index(form->PlayerBox(4)), index(form->NameEdit(1)));
+  const qsizetype die = index(ui->die);
+  EXPECT_LT(index(ui->placeMarks[1]), die);
+  EXPECT_LT(index(ui->placeMarks[4]), die);
+  EXPECT_LT(die, index(ui->turnMarker));
+  EXPECT_LT(index(ui->turnMarker), index(ui->squares.front()));
+  EXPECT_LT(index(ui->squares.back()), index(ui->figures[1][1]));
+  EXPECT_LT(index(ui->figures[4][4]), index(ui->figures[0][0]));
+  EXPECT_LT(index(ui->figures[0][0]), index(ui->seatBoxes[1]));
+  EXPECT_LT(index(ui->seatBoxes[4]), index(ui->nameEdits[1]));
   // The focus holder lies under the board panel, never seen.
-  const QObjectList& top = form->children();
-  EXPECT_LT(top.indexOf(form->Button1), top.indexOf(form->Panel1));
+  const QObjectList& top = window->children();
+  EXPECT_LT(top.indexOf(ui->focusHolder), top.indexOf(ui->board));
 }
 
 TEST_F(WindowTest, SquaresOverTheDieTakeThePress) {
   // Track square 6 lies inside the die's box: a press there does not roll.
   const Square* six = nullptr;
-  for (const Square* square : form->Squares) {
-    if (square->Code() == 6) six = square;
+  for (const Square* square : ui->squares) {
+    if (square->code() == 6) six = square;
   }
   ASSERT_NE(six, nullptr);
-  QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
-  QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
-  EXPECT_TRUE(form->GetGame().CanThrow);
-  EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
+  EXPECT_TRUE(window->GetGame().CanThrow);
+  EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
 }
 
 TEST_F(WindowTest, FocusStartsOnTheHiddenHolderAndTabsInOrder) {
-  EXPECT_EQ(QApplication::focusWidget(), form->Button1);
-  const char* expected[] = {"CheckA", "CheckB", "CheckC", "CheckD", "Edit1",   "Edit2",
-                            "Edit3",  "Edit4",  "TrackBar1", "BitBtn1", "BitBtn2", "TrackBar2",
-                            "BitBtn3", "BitBtn4", "BitBtn5", "Button3", "Button1"};
+  EXPECT_EQ(QApplication::focusWidget(), ui->focusHolder);
+  const char* expected[] = {"seatBox1",      "seatBox2",       "seatBox3",   "seatBox4",
+                            "nameEdit1",     "nameEdit2",      "nameEdit3",  "nameEdit4",
+                            "effectsSlider", "minimiseButton", "quitButton", "musicSlider",
+                            "czechFlag",     "frenchFlag",     "englishFlag", "newGameButton",
+                            "dieFocusHolder"};
   for (const char* name : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -131,15 +136,15 @@ TEST_F(WindowTest, FocusStartsOnTheHiddenHolderAndTabsInOrder) {
 }
 
 TEST_F(WindowTest, SpaceOnTheFocusHolderDoesNothing) {
-  const Game& game = form->GetGame();
-  QTest::keyClick(form->Button1, Qt::Key_Space);
-  QTest::keyClick(form->Button1, Qt::Key_Return);
+  const Game& game = window->GetGame();
+  QTest::keyClick(ui->focusHolder, Qt::Key_Space);
+  QTest::keyClick(ui->focusHolder, Qt::Key_Return);
   EXPECT_TRUE(game.CanThrow);
-  EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
+  EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
 }
 
 TEST_F(WindowTest, TheKeyGreyIsSeeThroughAndTheCardIsNot) {
-  const QRegion shape = form->mask();
+  const QRegion shape = window->mask();
   ASSERT_FALSE(shape.isEmpty());
   // Outside the card's rounded corners, and the grey margin round the card.
   EXPECT_FALSE(shape.contains(QPoint(1, 1)));
@@ -147,9 +152,9 @@ TEST_F(WindowTest, TheKeyGreyIsSeeThroughAndTheCardIsNot) {
   EXPECT_FALSE(shape.contains(QPoint(10, 580)));
   // On the card: the board's centre and the die.
   EXPECT_TRUE(shape.contains(QPoint(375, 300)));
-  EXPECT_TRUE(shape.contains(CentreOf(form->ImageK)));
+  EXPECT_TRUE(shape.contains(CentreOf(ui->die)));
   // Every pixel outside the shape is the key grey, every pixel inside is not.
-  const QImage image = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < image.height(); y += 7) {
     for (int x = 0; x < image.width(); x += 7) {
       const bool key = image.pixel(x, y) == qRgb(128, 128, 128);
@@ -159,58 +164,58 @@ TEST_F(WindowTest, TheKeyGreyIsSeeThroughAndTheCardIsNot) {
 }
 
 TEST_F(WindowTest, RightPressOnTheDieReleasedBesideItKeepsItRolling) {
-  QWindow* window = form->windowHandle();
-  QTest::mousePress(window, Qt::RightButton, {}, CentreOf(form->ImageK));
-  EXPECT_TRUE(form->TimerOf(Timer1)->isActive());
+  QWindow* handle = window->windowHandle();
+  QTest::mousePress(handle, Qt::RightButton, {}, CentreOf(ui->die));
+  EXPECT_TRUE(table().TimerOf(TimedStep::RollDie)->isActive());
   // Beside the die, over the empty middle of the board.
-  QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(form->Panel1, {470, 20}));
-  EXPECT_TRUE(form->TimerOf(Timer1)->isActive());
+  QTest::mouseRelease(handle, Qt::RightButton, {}, InWindow(ui->board, {470, 20}));
+  EXPECT_TRUE(table().TimerOf(TimedStep::RollDie)->isActive());
   QTest::qWait(20);
   // The next press on the die does not roll anew; its release throws.
-  QTest::mousePress(window, Qt::RightButton, {}, CentreOf(form->ImageK));
-  QTest::mouseRelease(window, Qt::RightButton, {}, CentreOf(form->ImageK));
-  EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
-  EXPECT_GE(form->GetGame().DieValue, 1);
+  QTest::mousePress(handle, Qt::RightButton, {}, CentreOf(ui->die));
+  QTest::mouseRelease(handle, Qt::RightButton, {}, CentreOf(ui->die));
+  EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
+  EXPECT_GE(window->GetGame().DieValue, 1);
 }
 
 TEST_F(WindowTest, LeftPressOnTheDieReleasedOverAFigureThrowsAndMovesNothing) {
-  Game& game = form->GetGame();
-  QWindow* window = form->windowHandle();
-  const QPoint figure = CentreOf(form->FigureImage(1, 1));
+  Game& game = window->GetGame();
+  QWindow* handle = window->windowHandle();
+  const QPoint figure = CentreOf(ui->figures[1][1]);
   for (int attempt = 0; attempt < 4 && game.DieValue != 6; ++attempt) {
     if (!game.CanThrow) break;
-    QTest::mousePress(window, Qt::LeftButton, {}, CentreOf(form->ImageK));
+    QTest::mousePress(handle, Qt::LeftButton, {}, CentreOf(ui->die));
     QTest::qWait(10);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, figure);
-    EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, figure);
+    EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
     EXPECT_EQ(game.FigurePos[1][1], -11);
-    EXPECT_EQ(form->FigureImage(1, 1)->pos(), QPoint(96, 359));
+    EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
   }
 }
 
 TEST_F(WindowTest, RightClickOnAFigureWithAnOptionMovesIt) {
-  Game& game = form->GetGame();
+  Game& game = window->GetGame();
   // Player 1 has thrown a six: every figure in the yard may enter.
   game.CanThrow = false;
   game.DieValue = 6;
   for (int figure = 1; figure <= 4; ++figure) game.MoveOption[figure] = {1, 0, 0};
-  QWindow* window = form->windowHandle();
-  const QPoint figure = CentreOf(form->FigureImage(1, 2));
-  QTest::mousePress(window, Qt::RightButton, {}, figure);
-  QTest::mouseRelease(window, Qt::RightButton, {}, figure);
+  QWindow* handle = window->windowHandle();
+  const QPoint figure = CentreOf(ui->figures[1][2]);
+  QTest::mousePress(handle, Qt::RightButton, {}, figure);
+  QTest::mouseRelease(handle, Qt::RightButton, {}, figure);
   EXPECT_EQ(game.FigurePos[1][2], 1);
-  EXPECT_EQ(form->FigureImage(1, 2)->pos(), QPoint(192, 391));
+  EXPECT_EQ(ui->figures[1][2]->pos(), QPoint(192, 391));
 }
 
 TEST_F(WindowTest, DieHintFollowsTheDie) {
-  Game& game = form->GetGame();
-  form->TimerOf(Timer1)->stop();
-  game.Button1MouseDown();
-  game.Timer1Timer();
+  Game& game = window->GetGame();
+  table().TimerOf(TimedStep::RollDie)->stop();
+  game.PressDie();
+  game.RollDie();
   const QString face = QString::number(game.DieValue);
-  EXPECT_EQ(form->Button1->text(), face);
-  EXPECT_EQ(form->ImageK->toolTip(), face);
-  EXPECT_EQ(form->ImageK->GetPicture(), form->Image[game.DieValue]->GetPicture());
+  EXPECT_EQ(ui->focusHolder->text(), face);
+  EXPECT_EQ(ui->die->toolTip(), face);
+  EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[game.DieValue]->GetPicture());
 }
 
 }  // namespace
@@ -220,10 +225,10 @@ namespace kavrone {
 namespace {
 
 TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) {
-  form->BitBtn5->click();
-  for (int player = 2; player <= 4; ++player) form->SetBoxState(player, PlayerKind::Nobody);
+  ui->flags[2]->click();
+  for (int player = 2; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Nobody);
   // Player 1 has three figures home and throws a 4 from square 48.
-  Game& game = form->GetGame();
+  Game& game = window->GetGame();
   game.FigurePos[1][1] = HomeSlot(1, 1);
   game.FigurePos[1][2] = HomeSlot(1, 2);
   game.FigurePos[1][3] = HomeSlot(1, 3);
@@ -241,31 +246,31 @@ TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) 
     title = box->windowTitle();
     text = box->text();
     buttons = static_cast<int>(box->buttons().size());
-    cuesPending = form->TimerOf(Timer5)->isActive() && form->TimerOf(Timer6)->isActive();
+    cuesPending = table().TimerOf(TimedStep::WinnerTune)->isActive() && table().TimerOf(TimedStep::ClosingTune)->isActive();
     box->button(QMessageBox::Ok)->click();
   });
-  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, CentreOf(form->FigureImage(1, 4)));
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->figures[1][4]));
 
   EXPECT_EQ(title, QStringLiteral("Information"));
   EXPECT_EQ(text, QStringLiteral("Game over"));
   EXPECT_EQ(buttons, 1);
   EXPECT_TRUE(cuesPending);
   EXPECT_EQ(game.FigurePos[1][4], HomeSlot(1, 4));
-  EXPECT_FALSE(form->ImageS->isVisible());
-  EXPECT_TRUE(form->PlaceMark[1]->isVisible());
-  EXPECT_EQ(form->PlaceMark[1]->pos(), QPoint(104, 312));
+  EXPECT_FALSE(ui->turnMarker->isVisible());
+  EXPECT_TRUE(ui->placeMarks[1]->isVisible());
+  EXPECT_EQ(ui->placeMarks[1]->pos(), QPoint(104, 312));
   // The finisher's seat comes back as it was; the others never finished.
-  EXPECT_EQ(form->BoxState(1), PlayerKind::Human);
+  EXPECT_EQ(table().SeatKind(1), PlayerKind::Human);
   for (int player = 2; player <= 4; ++player) {
-    EXPECT_EQ(form->BoxState(player), PlayerKind::Nobody);
+    EXPECT_EQ(table().SeatKind(player), PlayerKind::Nobody);
   }
-  for (int player = 1; player <= 4; ++player) EXPECT_TRUE(form->PlayerBox(player)->isEnabled());
+  for (int player = 1; player <= 4; ++player) EXPECT_TRUE(ui->seatBoxes[player]->isEnabled());
   EXPECT_FALSE(game.CanThrow);
   // The die is dead until New game: a press and release change nothing.
-  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, CentreOf(form->ImageK));
-  EXPECT_FALSE(form->TimerOf(Timer1)->isActive());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->die));
+  EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_FALSE(form->ImageS->isVisible());
+  EXPECT_FALSE(ui->turnMarker->isVisible());
 }
 
 }  // namespace

@@ -15,29 +15,29 @@ TEST_F(RulesTest, ComputerTurnPressesReleasesAndMovesOnTime) {
   NewGame(C, H, H, H);
   EXPECT_TRUE(table.waitCursor);
   table.Advance(2250);
-  EXPECT_EQ(table.CueTimes(kostka), Times{750});
-  EXPECT_EQ(table.CueTimes(sestka), Times{1250});
-  EXPECT_EQ(table.CueTimes(nasazeni), Times{2250});
+  EXPECT_EQ(table.CueTimes(Cue::DieRolls), Times{750});
+  EXPECT_EQ(table.CueTimes(Cue::Six), Times{1250});
+  EXPECT_EQ(table.CueTimes(Cue::Entry), Times{2250});
   int entered = 0;
   for (int f = 1; f <= 4; ++f) entered += game.FigurePos[1][f] == 1;
   EXPECT_EQ(entered, 1);
   // The six keeps the turn: the next press comes 750 ms after the move.
   EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_EQ(table.DueAt(Timer2), 3000);
+  EXPECT_EQ(table.DueAt(TimedStep::ComputerPressesDie), 3000);
 }
 
 TEST_F(RulesTest, ComputerThrowsThreeTimesThenPasses) {
   table.LoadDie(2);
   NewGame(C, H, H, H);
   table.Advance(3750);
-  EXPECT_EQ(table.CueTimes(kostka), (Times{750, 2000, 3250}));
-  EXPECT_EQ(table.CueTimes(spatny), (Times{1250, 2500, 3750}));
+  EXPECT_EQ(table.CueTimes(Cue::DieRolls), (Times{750, 2000, 3250}));
+  EXPECT_EQ(table.CueTimes(Cue::FailedThrow), (Times{1250, 2500, 3750}));
   EXPECT_EQ(table.pauses, Times{3750});
   EXPECT_EQ(table.Now(), 4500);
   EXPECT_EQ(game.CurrentPlayer, 2);
   EXPECT_FALSE(table.waitCursor);
-  EXPECT_FALSE(table.TimerEnabled(Timer2));
-  EXPECT_FALSE(table.TimerEnabled(Timer3));
+  EXPECT_FALSE(table.IsArmed(TimedStep::ComputerPressesDie));
+  EXPECT_FALSE(table.IsArmed(TimedStep::ComputerReleasesDie));
 }
 
 // One capturing and one plain option over many seeded turns: the capture
@@ -50,7 +50,7 @@ TEST(ComputerChoice, PrefersCapturesFourToOne) {
     Game game(table);
     table.Attach(game);
     table.SetKinds(C, H, H, H);
-    game.Button3Click();
+    game.NewGame();
     game.FigurePos[1][1] = 5;   // 5 + 3 lands on player 2's figure
     game.FigurePos[1][2] = 10;  // 10 + 3 is free
     game.FigurePos[2][1] = 8;
@@ -90,7 +90,7 @@ TEST_P(ComputerDraws, PickTheScriptedFigure) {
   Throw(3);
   const long long drawsBefore = table.randomDraws;
   for (int d : c.draws) table.Script({d});
-  game.Timer4Timer();
+  game.ComputerChoosesMove();
   EXPECT_EQ(table.randomDraws - drawsBefore, static_cast<long long>(c.draws.size()));
   EXPECT_EQ(game.FigurePos[1][c.chosen], c.chosen == 1 ? 8 : 13);
   EXPECT_EQ(game.CurrentPlayer, 2);
@@ -114,7 +114,7 @@ TEST(ComputerChoice, EntersEachFigureAboutEquallyOften) {
     Game game(table);
     table.Attach(game);
     table.SetKinds(C, H, H, H);
-    game.Button3Click();
+    game.NewGame();
     table.LoadDie(6);
     table.Advance(2250);
     int which = 0;
@@ -123,7 +123,7 @@ TEST(ComputerChoice, EntersEachFigureAboutEquallyOften) {
     }
     ASSERT_NE(which, 0) << "seed " << seed;
     ++entered[which];
-    ASSERT_EQ(table.DueAt(Timer2), 3000);
+    ASSERT_EQ(table.DueAt(TimedStep::ComputerPressesDie), 3000);
   }
   for (int f = 1; f <= 4; ++f) {
     EXPECT_GT(entered[f], 410) << "figure " << f;
@@ -137,17 +137,17 @@ TEST_F(RulesTest, PersonPressesDuringAComputerTurn) {
   table.LoadDie(6);
   NewGame(C, H, H, H);
   table.Advance(100);
-  game.Button1MouseDown();
+  game.PressDie();
   table.Advance(100);
-  game.Button1MouseUp();
+  game.ReleaseDie();
   ASSERT_EQ(game.MoveOption[1].Target, 1);
   table.Advance(2049);
-  EXPECT_EQ(table.CueTimes(kostka), Times{100});
-  EXPECT_EQ(table.CueTimes(sestka), (Times{200, 1250}));
+  EXPECT_EQ(table.CueTimes(Cue::DieRolls), Times{100});
+  EXPECT_EQ(table.CueTimes(Cue::Six), (Times{200, 1250}));
   EXPECT_EQ(game.ThrowCount, 2);
-  EXPECT_EQ(table.CueTimes(nasazeni), Times{});
+  EXPECT_EQ(table.CueTimes(Cue::Entry), Times{});
   table.Advance(1);
-  EXPECT_EQ(table.CueTimes(nasazeni), Times{2250});
+  EXPECT_EQ(table.CueTimes(Cue::Entry), Times{2250});
 }
 
 // A person clicks the computer's figure while its choice is pending: the move
@@ -156,13 +156,13 @@ TEST_F(RulesTest, PersonMovesTheComputersFigure) {
   table.LoadDie(6);
   NewGame(C, H, H, H);
   table.Advance(1500);
-  ASSERT_TRUE(table.TimerEnabled(Timer4));
+  ASSERT_TRUE(table.IsArmed(TimedStep::ComputerChoosesMove));
   game.MoveFigure(1, 3);
   EXPECT_EQ(game.FigurePos[1][3], 1);
-  EXPECT_FALSE(table.TimerEnabled(Timer4));
+  EXPECT_FALSE(table.IsArmed(TimedStep::ComputerChoosesMove));
   table.Advance(750);
-  EXPECT_EQ(table.CueTimes(nasazeni), Times{1500});
-  EXPECT_EQ(table.CueTimes(kostka), (Times{750, 2250}));
+  EXPECT_EQ(table.CueTimes(Cue::Entry), Times{1500});
+  EXPECT_EQ(table.CueTimes(Cue::DieRolls), (Times{750, 2250}));
 }
 
 // New game stops neither the press nor the release already scheduled: they,
@@ -173,8 +173,8 @@ TEST_F(RulesTest, NewGameDuringAComputerTurn) {
   ASSERT_EQ(game.CurrentPlayer, 2);
   table.LoadDie(6);
   table.Advance(900);  // player 2's die is rolling
-  ASSERT_TRUE(table.TimerEnabled(Timer1));
-  game.Button3Click();
+  ASSERT_TRUE(table.IsArmed(TimedStep::RollDie));
+  game.NewGame();
   ASSERT_EQ(game.CurrentPlayer, 1);
   table.Advance(3000);
   int entered = 0;
@@ -196,17 +196,17 @@ TEST_F(RulesTest, FinishedComputerSeatIsSkipped) {
   ASSERT_EQ(table.placeMarkAt[1], 2);
   EXPECT_EQ(table.boxes[2].caption, "1");
   EXPECT_EQ(game.SavedBoxState[2], C);
-  EXPECT_EQ(table.CueTimes(domecek), Times{turnStart + 2250});
+  EXPECT_EQ(table.CueTimes(Cue::HomeColumn), Times{turnStart + 2250});
   for (int p : {3, 4, 1}) {
     ASSERT_EQ(game.CurrentPlayer, p);
     for (int face : {2, 3, 4}) Throw(face);
   }
   ASSERT_EQ(game.CurrentPlayer, 2);
-  const int presses = Cues(kostka);
+  const int presses = Cues(Cue::DieRolls);
   table.Advance(1);
   EXPECT_EQ(game.CurrentPlayer, 3);
-  EXPECT_EQ(Cues(kostka), presses);
-  EXPECT_FALSE(table.TimerEnabled(Timer2));
+  EXPECT_EQ(Cues(Cue::DieRolls), presses);
+  EXPECT_FALSE(table.IsArmed(TimedStep::ComputerPressesDie));
 }
 
 // A person makes the computer's last move and the game ends; the computer's
@@ -217,12 +217,12 @@ TEST_F(RulesTest, PendingChoiceAfterTheGameEndedDoesNothing) {
   OneStepFromHome(1);
   table.gameOverOpenMs = 3000;
   table.Advance(1500);
-  ASSERT_TRUE(table.TimerEnabled(Timer4));
+  ASSERT_TRUE(table.IsArmed(TimedStep::ComputerChoosesMove));
   game.MoveFigure(1, 1);
   ASSERT_EQ(table.gameOverOpenedAt, Times{1500});
-  EXPECT_FALSE(table.TimerEnabled(Timer4));
+  EXPECT_FALSE(table.IsArmed(TimedStep::ComputerChoosesMove));
   EXPECT_GE(table.Now(), 4500);
-  EXPECT_EQ(Cues(cizi), 0);
+  EXPECT_EQ(Cues(Cue::Refused), 0);
   EXPECT_EQ(table.placesGiven.size(), 1u);
   EXPECT_EQ(game.FigurePos[1][1], -15);
 }

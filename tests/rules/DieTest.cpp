@@ -35,8 +35,8 @@ TEST_P(ThreeThrows, GiveThreeChancesOnlyWithNothingOnTheTrack) {
   for (int f = 1; f <= 4; ++f) anyTarget = anyTarget || game.MoveOption[f].Target != 0;
   EXPECT_EQ(anyTarget, c.optionsWait);
   EXPECT_EQ(game.CanThrow, !c.optionsWait);
-  EXPECT_EQ(Cues(spatny), c.failCues);
-  EXPECT_EQ(Cues(sestka), c.sixCues);
+  EXPECT_EQ(Cues(Cue::FailedThrow), c.failCues);
+  EXPECT_EQ(Cues(Cue::Six), c.sixCues);
   EXPECT_EQ(table.pauses.size(), static_cast<std::size_t>(c.pauses));
 }
 
@@ -61,41 +61,41 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RulesTest, PressRollsAndTicksShowFaces) {
   NewGame();
   table.Script({4, 2});
-  game.Button1MouseDown();
+  game.PressDie();
   EXPECT_FALSE(game.CanThrow);
-  EXPECT_TRUE(table.TimerEnabled(Timer1));
+  EXPECT_TRUE(table.IsArmed(TimedStep::RollDie));
   EXPECT_EQ(table.reseeds, 1);
-  EXPECT_EQ(Cues(kostka), 1);
+  EXPECT_EQ(Cues(Cue::DieRolls), 1);
   table.Advance(6);
   EXPECT_EQ(game.DieValue, 2);
   EXPECT_EQ(table.dieText, "2");
   EXPECT_EQ(table.dieFace, 2);
-  game.Button1MouseUp();
-  EXPECT_FALSE(table.TimerEnabled(Timer1));
+  game.ReleaseDie();
+  EXPECT_FALSE(table.IsArmed(TimedStep::RollDie));
   EXPECT_EQ(table.dieRepaints, 1);
 }
 
 // Let go before the first tick: the die stays blank and the throw is a 0.
 TEST_F(RulesTest, ThrowOfZeroWithAllInYardIsAMiss) {
   NewGame();
-  game.Button1MouseDown();
-  game.Button1MouseUp();
+  game.PressDie();
+  game.ReleaseDie();
   EXPECT_EQ(game.DieValue, 0);
   EXPECT_EQ(table.dieFace, 0);
   EXPECT_EQ(table.dieText, "-");
   EXPECT_EQ(game.ThrowCount, 1);
   EXPECT_TRUE(game.CanThrow);
-  EXPECT_EQ(Cues(spatny), 1);
+  EXPECT_EQ(Cues(Cue::FailedThrow), 1);
 }
 
 TEST_F(RulesTest, ThrowOfZeroWithAFigureOnTheTrackPassesTheTurn) {
   NewGame();
   Put(1, 2, 30);
-  game.Button1MouseDown();
-  game.Button1MouseUp();
+  game.PressDie();
+  game.ReleaseDie();
   for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.MoveOption[f].Target, 0);
   EXPECT_EQ(game.MoveOption[2].HitPlayer, 1);  // the figure found itself
-  EXPECT_EQ(Cues(spatny), 1);
+  EXPECT_EQ(Cues(Cue::FailedThrow), 1);
   EXPECT_EQ(table.pauses.size(), 1u);
   EXPECT_EQ(game.CurrentPlayer, 2);
 }
@@ -104,11 +104,11 @@ TEST_F(RulesTest, ThrowOfZeroWithAFigureOnTheTrackPassesTheTurn) {
 TEST_F(RulesTest, ReleaseBeforeTickRepeatsTheMiss) {
   NewGame();
   Throw(4);
-  game.Button1MouseDown();
-  game.Button1MouseUp();
+  game.PressDie();
+  game.ReleaseDie();
   EXPECT_EQ(game.DieValue, 4);
   EXPECT_EQ(game.ThrowCount, 2);
-  EXPECT_EQ(Cues(spatny), 2);
+  EXPECT_EQ(Cues(Cue::FailedThrow), 2);
 }
 
 // With options waiting the die does not roll; a release works them out again.
@@ -117,13 +117,13 @@ TEST_F(RulesTest, PressWhileOptionsWaitOnlyMovesTheFocus) {
   Throw(6);
   const Snapshot before(game);
   const int focus = table.focusCount;
-  game.Button1MouseDown();
+  game.PressDie();
   EXPECT_EQ(table.focusCount, focus + 1);
-  EXPECT_FALSE(table.TimerEnabled(Timer1));
-  EXPECT_EQ(Cues(kostka), 1);
+  EXPECT_FALSE(table.IsArmed(TimedStep::RollDie));
+  EXPECT_EQ(Cues(Cue::DieRolls), 1);
   table.Advance(30);
-  game.Button1MouseUp();
-  EXPECT_EQ(Cues(sestka), 2);
+  game.ReleaseDie();
+  EXPECT_EQ(Cues(Cue::Six), 2);
   EXPECT_EQ(game.ThrowCount, 2);
   for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.MoveOption[f].Target, before.options[f].Target);
   EXPECT_FALSE(game.CanThrow);
@@ -136,8 +136,8 @@ TEST_F(RulesTest, SixWithoutOptionKeepsTheTurn) {
   for (int f = 2; f <= 4; ++f) Put(1, f, HomeSlot(1, f));
   Throw(6);
   ASSERT_EQ(table.cues.size(), 3u);
-  EXPECT_EQ(table.cues[1].cue, sestka);
-  EXPECT_EQ(table.cues[2].cue, spatny);
+  EXPECT_EQ(table.cues[1].cue, Cue::Six);
+  EXPECT_EQ(table.cues[2].cue, Cue::FailedThrow);
   EXPECT_EQ(table.pauses.size(), 1u);
   EXPECT_EQ(game.CurrentPlayer, 1);
   EXPECT_TRUE(game.CanThrow);

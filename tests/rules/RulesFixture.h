@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BoardInvariants.h"
 #include "Game.h"
 #include "SimTable.h"
 
@@ -43,34 +44,6 @@ struct Snapshot {
            gameOver == o.gameOver;
   }
 };
-
-// Every figure on a place of its own: a track square, its own yard slot or a
-// home slot of its player; no two on one place; the nobody row untouched.
-inline ::testing::AssertionResult BoardIsSound(const Game& g) {
-  for (int i = 1; i <= 4; ++i) {
-    if (g.FigurePos[0][i] != 0 || g.FigurePos[i][0] != 0) {
-      return ::testing::AssertionFailure() << "the nobody row or column was written at " << i;
-    }
-  }
-  for (int p = 1; p <= 4; ++p) {
-    for (int f = 1; f <= 4; ++f) {
-      const Code c = g.FigurePos[p][f];
-      const bool home = c <= HomeSlot(p, 1) && c >= HomeSlot(p, 4);
-      if (!(c >= 1 && c <= 48) && c != YardSlot(p, f) && !home) {
-        return ::testing::AssertionFailure() << "figure " << p << "/" << f << " stands on code " << c;
-      }
-      for (int q = 1; q <= 4; ++q) {
-        for (int e = 1; e <= 4; ++e) {
-          if ((q != p || e != f) && g.FigurePos[q][e] == c) {
-            return ::testing::AssertionFailure()
-                   << "figures " << p << "/" << f << " and " << q << "/" << e << " share code " << c;
-          }
-        }
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 inline bool IsHome(int player, Code c) { return c <= HomeSlot(player, 1) && c >= HomeSlot(player, 4); }
 
@@ -111,14 +84,14 @@ class RulesTest : public ::testing::Test {
 
   void NewGame(PlayerKind k1 = H, PlayerKind k2 = H, PlayerKind k3 = H, PlayerKind k4 = H) {
     table.SetKinds(k1, k2, k3, k4);
-    game.Button3Click();
+    game.NewGame();
   }
   // A person's throw that shows `face` at the first tick and lets go.
   void Throw(int face) {
     table.Script({face});
-    game.Button1MouseDown();
-    table.Advance(TimerInterval(Timer1));
-    game.Button1MouseUp();
+    game.PressDie();
+    table.Advance(DelayOf(TimedStep::RollDie));
+    game.ReleaseDie();
   }
   void Put(int player, int figure, Code code) { game.FigurePos[player][figure] = code; }
   // Three figures home in slots 2..4, the fourth on the last square before home:
@@ -130,7 +103,10 @@ class RulesTest : public ::testing::Test {
   // The test takes the turn for `player`, dropping whatever the seat on turn
   // had pending, and finishes it with a 1.
   void FinishNow(int player) {
-    for (int timer : {Timer2, Timer3, Timer4, Timer8}) table.SetTimer(timer, false);
+    for (TimedStep step : {TimedStep::ComputerPressesDie, TimedStep::ComputerReleasesDie,
+                           TimedStep::ComputerChoosesMove, TimedStep::PassEmptySeat}) {
+      table.Disarm(step);
+    }
     OneStepFromHome(player);
     game.CurrentPlayer = static_cast<std::uint8_t>(player);
     game.CanThrow = true;
@@ -138,7 +114,7 @@ class RulesTest : public ::testing::Test {
     Throw(1);
     game.MoveFigure(player, 1);
   }
-  int Cues(int cue) const { return table.CueCount(cue); }
+  int Cues(Cue cue) const { return table.CueCount(cue); }
 
   SimTable table;
   Game game;

@@ -10,12 +10,12 @@ namespace kavrone::test {
 namespace {
 
 TEST_F(RulesTest, NewGameSetsUpTheBoard) {
-  table.SetBoxCaption(2, "3");  // a place number left from an earlier game
+  table.SetSeatCaption(2, "3");  // a place number left from an earlier game
   NewGame(H, C, N, H);
   for (int p = 1; p <= 4; ++p) {
     for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.FigurePos[p][f], -(10 * p + f));
     EXPECT_EQ(game.MoveOption[p].Target, 0);
-    EXPECT_TRUE(table.BoxEnabled(p));
+    EXPECT_TRUE(table.SeatEnabled(p));
     EXPECT_EQ(table.placeMarkAt[p], 0);
   }
   ASSERT_EQ(table.placements.size(), 16u);
@@ -39,7 +39,7 @@ TEST_F(RulesTest, MoveWithASixKeepsTheTurnAndOtherFacesPassIt) {
   game.MoveFigure(1, 2);
   EXPECT_EQ(game.FigurePos[1][2], 1);
   EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_EQ(table.boxRepaints, 1);  // only New game moved the marker
+  EXPECT_EQ(table.seatRepaints, 1);  // only New game moved the marker
   Throw(4);
   game.MoveFigure(1, 2);
   EXPECT_EQ(game.FigurePos[1][2], 5);
@@ -53,18 +53,18 @@ TEST_F(RulesTest, MoveCuesAndCapture) {
   Put(3, 1, 10);
   Throw(6);
   game.MoveFigure(1, 3);  // entering onto a figure plays the entry cue
-  EXPECT_EQ(table.cues.back().cue, nasazeni);
+  EXPECT_EQ(table.cues.back().cue, Cue::Entry);
   EXPECT_EQ(game.FigurePos[2][4], -24);
   EXPECT_EQ(game.FigurePos[1][3], 1);
   ASSERT_GE(table.placements.size(), 2u);
   EXPECT_EQ(table.placements[table.placements.size() - 2].player, 2);
   Throw(6);
   game.MoveFigure(1, 3);
-  EXPECT_EQ(table.cues.back().cue, moje);
+  EXPECT_EQ(table.cues.back().cue, Cue::PlainMove);
   EXPECT_EQ(table.placements[table.placements.size() - 2].player, 0);  // the nobody slot
   Throw(3);
   game.MoveFigure(1, 3);
-  EXPECT_EQ(table.cues.back().cue, vyhozeni);
+  EXPECT_EQ(table.cues.back().cue, Cue::Capture);
   EXPECT_EQ(game.FigurePos[3][1], -31);
   EXPECT_EQ(game.FigurePos[1][3], 10);
   EXPECT_EQ(game.FigurePos[2][4], -24);
@@ -78,7 +78,7 @@ TEST_F(RulesTest, FinishingWithASixPassesTheTurn) {
   Throw(6);
   const long long at = table.Now();
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, domecek);
+  EXPECT_EQ(table.cues.back().cue, Cue::HomeColumn);
   EXPECT_EQ(game.FigurePos[1][1], -15);
   EXPECT_EQ(game.CurrentPlayer, 2);
   EXPECT_EQ(table.boxes[1].state, N);
@@ -87,7 +87,7 @@ TEST_F(RulesTest, FinishingWithASixPassesTheTurn) {
   EXPECT_EQ(game.SavedBoxState[1], H);
   EXPECT_EQ(table.placeMarkAt[1], 1);
   table.Advance(1500);
-  EXPECT_EQ(table.CueTimes(vitez), std::vector<long long>{at + 1500});
+  EXPECT_EQ(table.CueTimes(Cue::Winner), std::vector<long long>{at + 1500});
 }
 
 // An empty seat's turn plays nothing and leaves the die blank for the next.
@@ -105,7 +105,7 @@ TEST_F(RulesTest, EmptySeatLeavesNoDieValue) {
   EXPECT_EQ(game.DieValue, 0);
   EXPECT_EQ(table.dieText, "-");
   EXPECT_EQ(table.cues.size(), cues);
-  EXPECT_FALSE(table.TimerEnabled(Timer8));
+  EXPECT_FALSE(table.IsArmed(TimedStep::PassEmptySeat));
 }
 
 // The place is the number of disabled boxes, whatever the order of finishing.
@@ -173,9 +173,9 @@ TEST_F(RulesTest, GameEndRestoresSavedKinds) {
   EXPECT_FALSE(table.turnMarkerShown);
   EXPECT_FALSE(table.waitCursor);
   // The tunes play while the message is still open.
-  EXPECT_EQ(table.CueTimes(vitez).back(), lastFinish + 1500);
-  EXPECT_EQ(table.CueTimes(konec).back(), opened + 4100);
-  EXPECT_EQ(table.CueCount(vitez), 2);  // one for each game: two finishes 3 ms apart sound once
+  EXPECT_EQ(table.CueTimes(Cue::Winner).back(), lastFinish + 1500);
+  EXPECT_EQ(table.CueTimes(Cue::GameOver).back(), opened + 4100);
+  EXPECT_EQ(table.CueCount(Cue::Winner), 2);  // one for each game: two finishes 3 ms apart sound once
 }
 
 TEST_F(RulesTest, AllSeatsEmptyPassForever) {
@@ -183,12 +183,12 @@ TEST_F(RulesTest, AllSeatsEmptyPassForever) {
   table.Advance(1000);
   EXPECT_TRUE(table.gameOverOpenedAt.empty());
   EXPECT_TRUE(table.cues.empty());
-  EXPECT_GE(table.boxRepaints, 1000);
-  EXPECT_TRUE(table.TimerEnabled(Timer8));
-  table.SetBoxState(3, H);
+  EXPECT_GE(table.seatRepaints, 1000);
+  EXPECT_TRUE(table.IsArmed(TimedStep::PassEmptySeat));
+  table.SetSeatKind(3, H);
   table.Advance(4);
   EXPECT_EQ(game.CurrentPlayer, 3);
-  EXPECT_FALSE(table.TimerEnabled(Timer8));
+  EXPECT_FALSE(table.IsArmed(TimedStep::PassEmptySeat));
   EXPECT_TRUE(game.CanThrow);
 }
 
@@ -212,7 +212,7 @@ TEST_P(RefusedClick, ChangesNothing) {
   EXPECT_TRUE(Snapshot(game) == before);
   EXPECT_EQ(table.placements.size(), placed);
   ASSERT_EQ(table.cues.size(), cues + 1);
-  EXPECT_EQ(table.cues.back().cue, cizi);
+  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"BeforeTheThrow", [](RulesTest&, Game&, SimTable&) {}, 1, 1},
         RefusedCase{"WhileRolling", [](RulesTest&, Game& g, SimTable& tbl) {
-                      g.Button1MouseDown();
+                      g.PressDie();
                       tbl.Advance(9);
                     }, 1, 1},
         RefusedCase{"OtherPlayersFigureThatWouldBeCaptured",
@@ -261,7 +261,7 @@ TEST_F(RulesTest, NewGameMidGameKeepsKindsButNotFinishers) {
   EXPECT_EQ(table.placeMarkAt[1], 0);
   // The options of the abandoned throw are gone: player 1's click is refused.
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, cizi);
+  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
   EXPECT_EQ(game.FigurePos[1][1], -11);
 }
 
@@ -269,10 +269,10 @@ TEST_F(RulesTest, NewGameWhileOptionsWaitRefusesTheFirstClick) {
   NewGame();
   Throw(6);
   ASSERT_NE(game.MoveOption[1].Target, 0);
-  game.Button3Click();
+  game.NewGame();
   EXPECT_TRUE(game.CanThrow);
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, cizi);
+  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
   EXPECT_EQ(game.FigurePos[1][1], -11);
 }
 
@@ -285,11 +285,11 @@ TEST_F(RulesTest, InputDuringThePauseMeetsTheNewTurn) {
   const long long after = table.Now();
   EXPECT_EQ(after, table.pauses[0] + 750);
   game.MoveFigure(1, 1);  // the click made during the pause
-  EXPECT_EQ(table.cues.back().cue, cizi);
+  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
   Throw(6);  // the press made during the pause throws for player 2
   EXPECT_EQ(game.CurrentPlayer, 2);
   EXPECT_EQ(game.MoveOption[1].Target, 13);
-  EXPECT_EQ(table.DueAt(Timer2), after + 750);
+  EXPECT_EQ(table.DueAt(TimedStep::ComputerPressesDie), after + 750);
 }
 
 // Once the game is over the die does nothing until New game.
@@ -300,9 +300,9 @@ TEST_F(RulesTest, DieIsDeadAfterTheGameEnds) {
   const Snapshot before(game);
   const std::size_t placed = table.placesGiven.size();
   const std::size_t cues = table.cues.size();
-  game.Button1MouseDown();
+  game.PressDie();
   table.Advance(50);
-  game.Button1MouseUp();
+  game.ReleaseDie();
   EXPECT_TRUE(Snapshot(game) == before);
   EXPECT_EQ(table.gameOverOpenedAt.size(), 1u);
   EXPECT_EQ(table.placesGiven.size(), placed);
@@ -311,7 +311,7 @@ TEST_F(RulesTest, DieIsDeadAfterTheGameEnds) {
   EXPECT_EQ(table.boxes[1].caption, "Human");
   EXPECT_EQ(table.cues.size(), cues);
 
-  game.Button3Click();
+  game.NewGame();
   EXPECT_FALSE(game.GameOver);
   Throw(6);
   EXPECT_EQ(game.MoveOption[1].Target, 1);

@@ -30,15 +30,15 @@ TEST_P(PeopleGame, EndsWithEveryonePlaced) {
   Game game(table);
   table.Attach(game);
   table.gameOverOpenMs = 5000;
-  game.Button3Click();
+  game.NewGame();
   std::mt19937 hand(GetParam());
   HomeWatch watch;
   int moves = 0;
   for (int throws = 0; throws < 100000 && table.gameOverOpenedAt.empty(); ++throws) {
     const int player = game.CurrentPlayer;
-    game.Button1MouseDown();
+    game.PressDie();
     table.Advance(std::uniform_int_distribution<int>(3, 60)(hand));
-    game.Button1MouseUp();
+    game.ReleaseDie();
     if (game.CanThrow || game.CurrentPlayer != player) continue;
     std::vector<int> movable;
     for (int f = 1; f <= 4; ++f) {
@@ -57,8 +57,8 @@ TEST_P(PeopleGame, EndsWithEveryonePlaced) {
     EXPECT_EQ(table.boxes[p].state, H);
     EXPECT_TRUE(table.boxes[p].enabled);
   }
-  EXPECT_EQ(table.CueCount(konec), 1);
-  EXPECT_EQ(table.CueCount(cizi), 0);
+  EXPECT_EQ(table.CueCount(Cue::GameOver), 1);
+  EXPECT_EQ(table.CueCount(Cue::Refused), 0);
   EXPECT_FALSE(game.CanThrow);
 }
 
@@ -72,7 +72,7 @@ TEST_P(ComputerGame, EndsWithTheBoardSoundThroughout) {
   Game game(table);
   table.Attach(game);
   table.SetKinds(C, C, C, C);
-  game.Button3Click();
+  game.NewGame();
   HomeWatch watch;
   long long ticks = 0;
   while (table.gameOverOpenedAt.empty() && ticks < 5'000'000) {
@@ -87,11 +87,11 @@ TEST_P(ComputerGame, EndsWithTheBoardSoundThroughout) {
     EXPECT_TRUE(game.Finished(p));
     EXPECT_EQ(table.boxes[p].state, C);
   }
-  EXPECT_EQ(table.CueCount(cizi), 0);
+  EXPECT_EQ(table.CueCount(Cue::Refused), 0);
   EXPECT_FALSE(table.waitCursor);
   // The finished game stays still: only the two tunes are left to play.
   table.Advance(10000);
-  EXPECT_EQ(table.CueCount(konec), 1);
+  EXPECT_EQ(table.CueCount(Cue::GameOver), 1);
   EXPECT_EQ(table.placesGiven.size(), 4u);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "Cues.h"
 #include "Wave.h"
 #include "WaveOutput.h"
 
@@ -29,7 +30,7 @@ class CueFormatTest : public ::testing::TestWithParam<CueFormat> {};
 
 TEST_P(CueFormatTest, ResourceHasTheCuesFormat) {
   const CueFormat& f = GetParam();
-  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QString::fromLatin1(f.name)));
+  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(kCueNames[static_cast<std::size_t>(f.cue)])));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.size(), f.fileBytes);
@@ -65,17 +66,17 @@ TEST_P(CueFormatTest, LoudButNeverClippedAndSilentAtItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCues, CueFormatTest,
-                         ::testing::Values(CueFormat{0, "hudba", 2, 22050, 16, 5303852, 5303808},
-                                           CueFormat{1, "kostka", 1, 22050, 16, 25386, 25342},
-                                           CueFormat{2, "moje", 1, 22050, 8, 2893, 2849},
-                                           CueFormat{3, "cizi", 1, 22050, 16, 24530, 24486},
-                                           CueFormat{4, "vyhozeni", 1, 11025, 8, 11046, 11000},
-                                           CueFormat{5, "sestka", 1, 22050, 8, 2893, 2849},
-                                           CueFormat{6, "nasazeni", 1, 11025, 8, 28684, 28640},
-                                           CueFormat{7, "domecek", 1, 11025, 8, 28716, 28672},
-                                           CueFormat{8, "vitez", 1, 11025, 8, 57381, 57337},
-                                           CueFormat{9, "spatny", 1, 11025, 8, 1758, 1714},
-                                           CueFormat{10, "konec", 1, 11025, 8, 57375, 57331}),
+                         ::testing::Values(CueFormat{0, "Music", 2, 22050, 16, 5303852, 5303808},
+                                           CueFormat{1, "DieRolls", 1, 22050, 16, 25386, 25342},
+                                           CueFormat{2, "PlainMove", 1, 22050, 8, 2893, 2849},
+                                           CueFormat{3, "Refused", 1, 22050, 16, 24530, 24486},
+                                           CueFormat{4, "Capture", 1, 11025, 8, 11046, 11000},
+                                           CueFormat{5, "Six", 1, 22050, 8, 2893, 2849},
+                                           CueFormat{6, "Entry", 1, 11025, 8, 28684, 28640},
+                                           CueFormat{7, "HomeColumn", 1, 11025, 8, 28716, 28672},
+                                           CueFormat{8, "Winner", 1, 11025, 8, 57381, 57337},
+                                           CueFormat{9, "FailedThrow", 1, 11025, 8, 1758, 1714},
+                                           CueFormat{10, "GameOver", 1, 11025, 8, 57375, 57331}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CueData, SixAndPlainMoveAreDifferentSounds) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "Sound.h"
+#include "OpenAlSound.h"
 #include "WaveOutput.h"
 
 namespace kavrone {
@@ -21,10 +21,10 @@ using testing::kOutputRate;
 
 // Runs `play` on a fresh output and returns everything it wrote. `play`
 // begins at once, while the output is still opening.
-testing::Output Record(const std::function<void(Sound&)>& play) {
+testing::Output Record(const std::function<void(OpenAlSound&)>& play) {
   testing::UseWaveOutput();
   {
-    Sound sound;
+    OpenAlSound sound;
     play(sound);
     if (!sound.IsOpen()) return {};
   }
@@ -50,9 +50,9 @@ struct Heard {
   std::pair<std::size_t, std::size_t> audible;
 };
 Heard PlayRefusedClick(int level) {
-  const auto out = Record([level](Sound& sound) {
-    sound.SetCueLevel(3, level);
-    sound.PlayCue(3);
+  const auto out = Record([level](OpenAlSound& sound) {
+    sound.SetCueLevel(Cue::Refused, level);
+    sound.PlayCue(Cue::Refused);
     std::this_thread::sleep_for(1100ms);  // the 0.555 s cue, and room to spare
   });
   const auto cue = testing::CueSamples(3);
@@ -93,8 +93,8 @@ TEST_P(Seam, MusicRunsOnOverItsSeam) {
   const auto right = testing::CueSamples(0, 1);
   const long frames = static_cast<long>(left.size());
   const long before = GetParam().framesBeforeTheEnd;
-  const auto out = Record([&](Sound& sound) {
-    sound.PlayCue(0);
+  const auto out = Record([&](OpenAlSound& sound) {
+    sound.PlayCue(Cue::Music);
     sound.SeekMusic(static_cast<double>(frames - before) / kOutputRate);
     std::this_thread::sleep_for(700ms + std::chrono::milliseconds(before * 1000 / kOutputRate));
   });
@@ -120,9 +120,9 @@ TEST_P(Seam, MusicRunsOnOverItsSeam) {
 INSTANTIATE_TEST_SUITE_P(
     Chunks, Seam,
     ::testing::Values(SeamCase{"InsideTheFirstChunk", kOutputRate / 5},
-                      SeamCase{"OnAChunksEdge", 2L * Sound::kMusicChunkFrames},
-                      SeamCase{"OneFrameIntoAChunk", 2L * Sound::kMusicChunkFrames + 1},
-                      SeamCase{"InsideALaterChunk", 2L * Sound::kMusicChunkFrames + 1000}),
+                      SeamCase{"OnAChunksEdge", 2L * OpenAlSound::kMusicChunkFrames},
+                      SeamCase{"OneFrameIntoAChunk", 2L * OpenAlSound::kMusicChunkFrames + 1},
+                      SeamCase{"InsideALaterChunk", 2L * OpenAlSound::kMusicChunkFrames + 1000}),
     [](const auto& param) { return std::string(param.param.what); });
 
 // The window starts the music 300 ms after it was built; however soon it
@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Playback, MusicStartedWhileTheOutputOpensBeginsAtItsFirstSample) {
   const auto music = testing::CueSamples(0, 0);
   const std::vector<float> opening(music.begin(), music.begin() + kOutputRate / 4);
-  const auto out = Record([](Sound& sound) {
-    sound.PlayCue(0);  // straight after building it
+  const auto out = Record([](OpenAlSound& sound) {
+    sound.PlayCue(Cue::Music);  // straight after building it
     std::this_thread::sleep_for(600ms);
   });
   ASSERT_FALSE(out.left.empty()) << "no output written";
@@ -147,11 +147,11 @@ TEST(Playback, SecondStartBeginsTheMusicAnew) {
     return std::vector<float>(music.begin() + static_cast<long>(from * kOutputRate),
                               music.begin() + static_cast<long>(to * kOutputRate));
   };
-  const auto out = Record([](Sound& sound) {
-    sound.PlayCue(0);
+  const auto out = Record([](OpenAlSound& sound) {
+    sound.PlayCue(Cue::Music);
     sound.SeekMusic(30.0);
     std::this_thread::sleep_for(300ms);
-    sound.PlayCue(0);
+    sound.PlayCue(Cue::Music);
     std::this_thread::sleep_for(700ms);
   });
   // Half a minute in, then the opening again.
@@ -167,7 +167,7 @@ TEST(Playback, SecondStartBeginsTheMusicAnew) {
 // comes back at the point it has reached.
 struct Silencing {
   const char* what;
-  std::function<void(Sound&)> silence, restore;
+  std::function<void(OpenAlSound&)> silence, restore;
   int effectsPosition;
 };
 
@@ -178,10 +178,10 @@ class Silence : public ::testing::TestWithParam<Silencing> {};
 TEST_P(Silence, MusicRunsOnUnheardAndComesBackWhereItHasGot) {
   auto music = testing::CueSamples(0, 0);
   music.resize(3 * kOutputRate);
-  const auto out = Record([&](Sound& sound) {
+  const auto out = Record([&](OpenAlSound& sound) {
     GetParam().silence(sound);
-    sound.PlayCue(0);
-    TrackBar1Change(sound, GetParam().effectsPosition);  // and the effects' sample
+    sound.PlayCue(Cue::Music);
+    ApplyEffectsSlider(sound, GetParam().effectsPosition);  // and the effects' sample
     std::this_thread::sleep_for(700ms);
     GetParam().restore(sound);
     std::this_thread::sleep_for(400ms);
@@ -206,10 +206,10 @@ TEST_P(Silence, MusicRunsOnUnheardAndComesBackWhereItHasGot) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, Silence,
                          ::testing::Values(Silencing{"SlidersAtTheBottom",
-                                                     [](Sound& s) { TrackBar2Change(s, 200); },
-                                                     [](Sound& s) { TrackBar2Change(s, 0); }, 200},
-                                           Silencing{"Muted", [](Sound& s) { s.SetMuted(true); },
-                                                     [](Sound& s) { s.SetMuted(false); }, 0}),
+                                                     [](OpenAlSound& s) { ApplyMusicSlider(s, 200); },
+                                                     [](OpenAlSound& s) { ApplyMusicSlider(s, 0); }, 200},
+                                           Silencing{"Muted", [](OpenAlSound& s) { s.SetMuted(true); },
+                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0}),
                          [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Sound.h"
+#include "OpenAlSound.h"
 #include "WaveOutput.h"
 
 namespace kavrone {
@@ -38,36 +38,36 @@ class WithDevice : public ::testing::Test {
 using Slider = WithDevice;
 
 TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
-  Sound sound;
+  OpenAlSound sound;
   ASSERT_TRUE(sound.IsOpen());
-  sound.SetCueLevel(0, -1500);
+  sound.SetCueLevel(Cue::Music, -1500);
   for (int position : {0, 30, 200, 30}) {
-    TrackBar1Change(sound, position);
-    for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(cue), -50 * position) << cue;
-    EXPECT_EQ(sound.CueLevel(0), -1500);
+    ApplyEffectsSlider(sound, position);
+    for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -50 * position) << cue;
+    EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
   }
   // Each change sounded cue 5 as a new voice at the level of that moment.
-  auto gains = sound.SoundingGains(5);
+  auto gains = sound.SoundingGains(Cue::Six);
   std::sort(gains.begin(), gains.end());
   ASSERT_EQ(gains.size(), 4u);
   EXPECT_FLOAT_EQ(gains[0], 0.0f);
   EXPECT_NEAR(gains[1], 0.1778, 0.001);
   EXPECT_NEAR(gains[2], 0.1778, 0.001);
   EXPECT_FLOAT_EQ(gains[3], 1.0f);
-  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10}) EXPECT_TRUE(sound.SoundingGains(cue).empty()) << cue;
+  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10}) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
 }
 
 TEST_F(Slider, MusicSliderSetsOnlyTheMusic) {
-  Sound sound;
+  OpenAlSound sound;
   ASSERT_TRUE(sound.IsOpen());
-  sound.PlayCue(0);
-  TrackBar2Change(sound, 100);
-  EXPECT_EQ(sound.CueLevel(0), -5000);
-  for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(cue), 0) << cue;
-  for (int cue = 1; cue <= 10; ++cue) EXPECT_TRUE(sound.SoundingGains(cue).empty()) << cue;
+  sound.PlayCue(Cue::Music);
+  ApplyMusicSlider(sound, 100);
+  EXPECT_EQ(sound.CueLevel(Cue::Music), -5000);
+  for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), 0) << cue;
+  for (int cue = 1; cue <= 10; ++cue) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
   // The sounding music follows at once.
-  ASSERT_EQ(sound.SoundingGains(0).size(), 1u);
-  EXPECT_NEAR(sound.SoundingGains(0)[0], 0.00316, 0.0001);
+  ASSERT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
+  EXPECT_NEAR(sound.SoundingGains(Cue::Music)[0], 0.00316, 0.0001);
 }
 
 using Voices = WithDevice;
@@ -75,26 +75,26 @@ using Voices = WithDevice;
 // A quickly dragged slider or quick clicks: far more voices than the
 // output's usual number of sources, every one of them sounding.
 TEST_F(Voices, ManyVoicesOfOneCueAllSound) {
-  Sound sound;
+  OpenAlSound sound;
   ASSERT_TRUE(sound.IsOpen());
-  for (int i = 0; i < 300; ++i) sound.PlayCue(3);
-  EXPECT_EQ(sound.SoundingGains(3).size(), 300u);
+  for (int i = 0; i < 300; ++i) sound.PlayCue(Cue::Refused);
+  EXPECT_EQ(sound.SoundingGains(Cue::Refused).size(), 300u);
 }
 
 TEST_F(Voices, MusicNeverHasMoreThanOneVoice) {
-  Sound sound;
+  OpenAlSound sound;
   ASSERT_TRUE(sound.IsOpen());
-  for (int i = 0; i < 3; ++i) sound.PlayCue(0);
-  EXPECT_EQ(sound.SoundingGains(0).size(), 1u);
+  for (int i = 0; i < 3; ++i) sound.PlayCue(Cue::Music);
+  EXPECT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
 }
 
 TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
-  Sound sound;
+  OpenAlSound sound;
   ASSERT_TRUE(sound.IsOpen());
-  sound.PlayCue(8);
-  sound.SetCueLevel(8, -1500);
-  sound.PlayCue(8);
-  auto gains = sound.SoundingGains(8);
+  sound.PlayCue(Cue::Winner);
+  sound.SetCueLevel(Cue::Winner, -1500);
+  sound.PlayCue(Cue::Winner);
+  auto gains = sound.SoundingGains(Cue::Winner);
   std::sort(gains.begin(), gains.end());
   ASSERT_EQ(gains.size(), 2u);
   EXPECT_NEAR(gains[0], 0.1778, 0.001);
@@ -104,20 +104,20 @@ TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
 using NoDevice = WithDevice;
 
 TEST_F(NoDevice, EveryCallReturnsAndLevelsAreStored) {
-  Sound sound("no such device");
+  OpenAlSound sound("no such device");
   EXPECT_FALSE(sound.IsOpen());
   for (int cue = 0; cue <= 10; ++cue) {
-    sound.PlayCue(cue);
-    sound.SetCueLevel(cue, -100 * cue);
+    sound.PlayCue(static_cast<Cue>(cue));
+    sound.SetCueLevel(static_cast<Cue>(cue), -100 * cue);
   }
-  TrackBar1Change(sound, 40);
-  TrackBar2Change(sound, 60);
+  ApplyEffectsSlider(sound, 40);
+  ApplyMusicSlider(sound, 60);
   sound.SetMuted(true);
   sound.SeekMusic(10.0);
-  EXPECT_EQ(sound.CueLevel(0), -3000);
+  EXPECT_EQ(sound.CueLevel(Cue::Music), -3000);
   for (int cue = 1; cue <= 10; ++cue) {
-    EXPECT_EQ(sound.CueLevel(cue), -2000);
-    EXPECT_TRUE(sound.SoundingGains(cue).empty());
+    EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -2000);
+    EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty());
   }
 }
 

@@ -9,14 +9,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "Cues.h"
 #include "Wave.h"
 
 namespace kavrone::testing {
 
 namespace {
-
-constexpr const char* kNames[] = {"hudba",    "kostka",  "moje",  "cizi",   "vyhozeni", "sestka",
-                                  "nasazeni", "domecek", "vitez", "spatny", "konec"};
 
 std::uint32_t Le32(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
@@ -92,7 +90,7 @@ Output ReadOutput() {
 }
 
 std::vector<float> CueSamples(int cue, int channel) {
-  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QString::fromLatin1(kNames[cue])));
+  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing sound");
   const QByteArray bytes = file.readAll();
   const auto wave =

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Sound.h"
+#include "OpenAlSound.h"
 #include "WaveOutput.h"
 
 namespace {
@@ -28,9 +28,9 @@ bool ChooseOutput() {
   return true;
 }
 
-kavrone::Sound& Output() {
+kavrone::OpenAlSound& Output() {
   static const bool chosen = ChooseOutput();
-  static kavrone::Sound sound;
+  static kavrone::OpenAlSound sound;
   (void)chosen;
   return sound;
 }
@@ -40,7 +40,7 @@ void BM_PlayCueCall(benchmark::State& state) {
   auto& sound = Output();
   if (!sound.IsOpen()) state.SkipWithError("no output device");
   const int cue = static_cast<int>(state.range(0));
-  for (auto _ : state) sound.PlayCue(cue);
+  for (auto _ : state) sound.PlayCue(static_cast<kavrone::Cue>(cue));
   std::this_thread::sleep_for(std::chrono::milliseconds(700));  // let the voices end
 }
 BENCHMARK(BM_PlayCueCall)->Arg(0)->Arg(1)->Arg(5)->Iterations(64);
@@ -51,7 +51,7 @@ void BM_CueToOutputBuffer(benchmark::State& state) {
   auto& sound = Output();
   if (!sound.IsOpen()) state.SkipWithError("no output device");
   for (auto _ : state) {
-    sound.PlayCue(0);
+    sound.PlayCue(kavrone::Cue::Music);
     const auto start = Clock::now();
     ALint offset = 0;
     while (offset == 0 && Clock::now() - start < std::chrono::seconds(1)) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_CueToOutputBuffer)->UseManualTime()->Iterations(50)->Unit(benchmark
 void BM_MusicCpu(benchmark::State& state) {
   auto& sound = Output();
   if (!sound.IsOpen()) state.SkipWithError("no output device");
-  sound.PlayCue(0);
+  sound.PlayCue(kavrone::Cue::Music);
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     const double c0 = CpuSeconds();

@@ -20,17 +20,18 @@ const char* SimTable::KindText(PlayerKind kind) {
 }
 
 void SimTable::SetKinds(PlayerKind k1, PlayerKind k2, PlayerKind k3, PlayerKind k4) {
-  SetBoxState(1, k1);
-  SetBoxState(2, k2);
-  SetBoxState(3, k3);
-  SetBoxState(4, k4);
+  SetSeatKind(1, k1);
+  SetSeatKind(2, k2);
+  SetSeatKind(3, k3);
+  SetSeatKind(4, k4);
 }
 
-int SimTable::CueCount(int cue) const {
-  return static_cast<int>(std::count_if(cues.begin(), cues.end(), [cue](const CueRecord& r) { return r.cue == cue; }));
+int SimTable::CueCount(Cue cue) const {
+  return static_cast<int>(
+      std::count_if(cues.begin(), cues.end(), [cue](const CueRecord& r) { return r.cue == cue; }));
 }
 
-std::vector<long long> SimTable::CueTimes(int cue) const {
+std::vector<long long> SimTable::CueTimes(Cue cue) const {
   std::vector<long long> times;
   for (const CueRecord& r : cues) {
     if (r.cue == cue) times.push_back(r.at);
@@ -47,7 +48,7 @@ void SimTable::ShowDieFace(int face) {
   dieFaces.push_back(face);
 }
 
-void SimTable::SetBoxState(int player, PlayerKind kind) {
+void SimTable::SetSeatKind(int player, PlayerKind kind) {
   Box& box = boxes[player];
   if (box.state == kind) return;
   box.state = kind;
@@ -70,27 +71,29 @@ void SimTable::HidePlaceMarks() {
   for (int& player : placeMarkAt) player = 0;
 }
 
-void SimTable::SetTimer(int timer, bool enabled) {
-  TimerState& t = timers_[timer];
-  if (enabled && !t.enabled) {
-    t.enabled = true;
-    t.due = now_ + TimerInterval(timer);
-    t.order = ++armed_;
-  } else if (!enabled) {
-    t.enabled = false;
-  }
+void SimTable::Arm(TimedStep step) {
+  TimerState& t = timers_[static_cast<int>(step)];
+  if (t.enabled) return;
+  t.enabled = true;
+  t.due = now_ + DelayOf(step);
+  t.order = ++armed_;
 }
 
-bool SimTable::TimerEnabled(int timer) const { return timers_[timer].enabled; }
+void SimTable::Disarm(TimedStep step) { timers_[static_cast<int>(step)].enabled = false; }
 
-long long SimTable::DueAt(int timer) const { return timers_[timer].enabled ? timers_[timer].due : -1; }
+bool SimTable::IsArmed(TimedStep step) const { return timers_[static_cast<int>(step)].enabled; }
+
+long long SimTable::DueAt(TimedStep step) const {
+  const TimerState& t = timers_[static_cast<int>(step)];
+  return t.enabled ? t.due : -1;
+}
 
 int SimTable::NextDue() const {
-  int best = 0;
-  for (int n = 1; n <= 8; ++n) {
+  int best = -1;
+  for (int n = 0; n < kTimedStepCount; ++n) {
     const TimerState& t = timers_[n];
     if (!t.enabled) continue;
-    if (best == 0 || t.due < timers_[best].due ||
+    if (best < 0 || t.due < timers_[best].due ||
         (t.due == timers_[best].due && t.order < timers_[best].order)) {
       best = n;
     }
@@ -98,34 +101,25 @@ int SimTable::NextDue() const {
   return best;
 }
 
-void SimTable::Fire(int timer) {
-  TimerState& t = timers_[timer];
+void SimTable::Fire(int n) {
+  const auto step = static_cast<TimedStep>(n);
+  TimerState& t = timers_[n];
   now_ = std::max(now_, t.due);
-  // A timer left enabled ticks again a full interval after this tick.
-  t.due = now_ + TimerInterval(timer);
+  // A step left armed runs again a full delay after this run.
+  t.due = now_ + DelayOf(step);
   t.order = ++armed_;
-  if (game_ == nullptr) return;
-  switch (timer) {
-    case Timer1: game_->Timer1Timer(); break;
-    case Timer2: game_->Timer2Timer(); break;
-    case Timer3: game_->Timer3Timer(); break;
-    case Timer4: game_->Timer4Timer(); break;
-    case Timer5: game_->Timer5Timer(); break;
-    case Timer6: game_->Timer6Timer(); break;
-    case Timer8: game_->Timer8Timer(); break;
-    default: break;  // the music is no business of the rules
-  }
+  if (game_ != nullptr) game_->RunStep(step);
 }
 
 void SimTable::Advance(long long ms) {
   const long long end = now_ + ms;
-  for (int n = NextDue(); n != 0 && timers_[n].due <= std::max(end, now_); n = NextDue()) Fire(n);
+  for (int n = NextDue(); n >= 0 && timers_[n].due <= std::max(end, now_); n = NextDue()) Fire(n);
   now_ = std::max(now_, end);
 }
 
 bool SimTable::Step() {
   const int n = NextDue();
-  if (n == 0) return false;
+  if (n < 0) return false;
   Fire(n);
   return true;
 }
@@ -142,7 +136,8 @@ void SimTable::ShowGameOver() {
 }
 
 int SimTable::RandomInt(int low, int high) {
-  if (++randomDraws > maxRandomDraws) throw std::runtime_error("the random source was asked too often");
+  if (++randomDraws > maxRandomDraws)
+    throw std::runtime_error("the random source was asked too often");
   int value;
   if (!script_.empty()) {
     value = script_.front();

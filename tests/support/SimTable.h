@@ -18,7 +18,7 @@ namespace kavrone::sim {
 class SimTable : public Table {
  public:
   struct CueRecord {
-    int cue;
+    Cue cue;
     long long at;  // virtual ms
   };
   struct Placement {
@@ -29,18 +29,18 @@ class SimTable : public Table {
 
   explicit SimTable(std::uint32_t seed = 1);
 
-  // Ticks of Timer1..Timer8 call the game's handlers from now on.
+  // Timed steps run the game's handlers from now on.
   void Attach(Game& game) { game_ = &game; }
 
   // The clock.
   long long Now() const { return now_; }
-  // Fires every tick due within `ms`, in time order; ticks that fell due
+  // Runs every step due within `ms`, in time order; steps that fell due
   // during a pause fire as soon as the pause is over.
   void Advance(long long ms);
-  // Fires the next due tick, moving the clock to it; false when no timer runs.
+  // Runs the next due step, moving the clock to it; false when none is armed.
   bool Step();
   // The time at which an enabled timer ticks next; -1 when it is disabled.
-  long long DueAt(int timer) const;
+  long long DueAt(TimedStep step) const;
 
   // The random source. Scripted values come first, then a loaded die answers
   // every draw of 1..6, then the seeded generator.
@@ -64,10 +64,10 @@ class SimTable : public Table {
   int focusCount = 0;
   int turnMarkerPlayer = 0;
   bool turnMarkerShown = false;
-  int placeMarkAt[5] = {};  // [place 1..4] -> player, 0 when hidden
+  int placeMarkAt[5] = {};                       // [place 1..4] -> player, 0 when hidden
   std::vector<std::pair<int, int>> placesGiven;  // (place, player) in order
   bool waitCursor = false;
-  int boxRepaints = 0;
+  int seatRepaints = 0;
   std::vector<long long> pauses;
   std::vector<long long> gameOverOpenedAt;
   int handlerRuns = 0;  // state changes of the seat boxes
@@ -82,8 +82,8 @@ class SimTable : public Table {
   static const char* KindText(PlayerKind kind);
   // Sets every box as the user would, through the change handler.
   void SetKinds(PlayerKind k1, PlayerKind k2, PlayerKind k3, PlayerKind k4);
-  int CueCount(int cue) const;
-  std::vector<long long> CueTimes(int cue) const;
+  int CueCount(Cue cue) const;
+  std::vector<long long> CueTimes(Cue cue) const;
 
   // Table
   void PlaceFigure(int player, int figure, std::int16_t code) override;
@@ -91,23 +91,26 @@ class SimTable : public Table {
   void RepaintDie() override { ++dieRepaints; }
   void SetDieText(const std::string& text) override { dieText = text; }
   void FocusDie() override { ++focusCount; }
-  PlayerKind BoxState(int player) const override { return boxes[player].state; }
-  void SetBoxState(int player, PlayerKind kind) override;
-  bool BoxEnabled(int player) const override { return boxes[player].enabled; }
-  void SetBoxEnabled(int player, bool enabled) override { boxes[player].enabled = enabled; }
-  void SetBoxCaption(int player, const std::string& caption) override { boxes[player].caption = caption; }
-  void RepaintBoxes() override { ++boxRepaints; }
+  PlayerKind SeatKind(int player) const override { return boxes[player].state; }
+  void SetSeatKind(int player, PlayerKind kind) override;
+  bool SeatEnabled(int player) const override { return boxes[player].enabled; }
+  void EnableSeat(int player, bool enabled) override { boxes[player].enabled = enabled; }
+  void SetSeatCaption(int player, const std::string& caption) override {
+    boxes[player].caption = caption;
+  }
+  void RepaintSeats() override { ++seatRepaints; }
   void RefreshKindCaptions() override;
   void MoveTurnMarker(int player) override { turnMarkerPlayer = player; }
   void ShowTurnMarker(bool shown) override { turnMarkerShown = shown; }
   void ShowPlaceMark(int place, int player) override;
   void HidePlaceMarks() override;
   void SetWaitCursor(bool wait) override { waitCursor = wait; }
-  void SetTimer(int timer, bool enabled) override;
-  bool TimerEnabled(int timer) const override;
+  void Arm(TimedStep step) override;
+  void Disarm(TimedStep step) override;
+  bool IsArmed(TimedStep step) const override;
   void Pause(int ms) override;
   void ShowGameOver() override;
-  void PlayCue(int cue) override { cues.push_back({cue, now_}); }
+  void PlayCue(Cue cue) override { cues.push_back({cue, now_}); }
   void ReseedRandom() override { ++reseeds; }
   int RandomInt(int low, int high) override;
 
@@ -117,14 +120,14 @@ class SimTable : public Table {
     long long due = 0;
     long long order = 0;  // timers due at once tick in the order they were armed
   };
-  // The enabled timer that ticks first; 0 when none.
+  // The armed step that runs first; -1 when none.
   int NextDue() const;
-  void Fire(int timer);
+  void Fire(int step);
 
   Game* game_ = nullptr;
   long long now_ = 0;
   long long armed_ = 0;
-  TimerState timers_[9];
+  TimerState timers_[kTimedStepCount];
   std::mt19937 rng_;
   std::deque<int> script_;
   int loadedFace_ = 0;

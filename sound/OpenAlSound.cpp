@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "OpenAlSound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -29,17 +29,11 @@ namespace kavrone {
 
 namespace {
 
-constexpr int kCueCount = 11;
-constexpr int kMusic = 0;
+constexpr int kMusic = CueNumber(Cue::Music);
 // The music is queued in this many chunks of half a second: two seconds
 // ahead, topped up twice a second, so that a stall of a second goes unheard.
 constexpr int kStreamBuffers = 4;
 constexpr auto kRefillEvery = std::chrono::milliseconds(500);
-
-// The cues in their order; a cue's number is its place here.
-constexpr const char* kCueNames[kCueCount] = {"hudba",    "kostka", "moje",     "cizi",
-                                              "vyhozeni", "sestka", "nasazeni", "domecek",
-                                              "vitez",    "spatny", "konec"};
 
 bool ValidCue(int cue) { return cue >= 0 && cue < kCueCount; }
 
@@ -87,7 +81,8 @@ struct CueFile {
 CueFile OpenCue(int cue) {
   CueFile file;
   const QResource resource(
-      QStringLiteral(":/sounds/%1.wav").arg(QString::fromLatin1(kCueNames[cue])));
+      QStringLiteral(":/sounds/%1.wav")
+          .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!resource.isValid()) return file;
   if (resource.compressionAlgorithm() == QResource::NoCompression) {
     file.bytes = std::string_view(reinterpret_cast<const char*>(resource.data()),
@@ -115,7 +110,7 @@ void ReleasePages(std::string_view bytes) {
 
 }  // namespace
 
-struct Sound::Device {
+struct OpenAlSound::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::array<ALuint, kCueCount> buffers{};  // the effects; the music streams
@@ -315,9 +310,9 @@ struct Sound::Device {
   }
 };
 
-Sound::Sound() : Sound(nullptr) {}
+OpenAlSound::OpenAlSound() : OpenAlSound(nullptr) {}
 
-Sound::Sound(const char* deviceName) {
+OpenAlSound::OpenAlSound(const char* deviceName) {
   std::optional<std::string> name;
   if (deviceName) name = deviceName;
   loader_ = std::thread([this, name = std::move(name)] {
@@ -326,29 +321,30 @@ Sound::Sound(const char* deviceName) {
   });
 }
 
-Sound::~Sound() { Ready(); }
+OpenAlSound::~OpenAlSound() { Ready(); }
 
-void Sound::Ready() const {
+void OpenAlSound::Ready() const {
   if (!loader_.joinable()) return;
   // The join makes everything the loading thread did visible here.
   loader_.join();
   ApplyMuted();
 }
 
-void Sound::ApplyMuted() const {
+void OpenAlSound::ApplyMuted() const {
   if (device_) alListenerf(AL_GAIN, muted_ ? 0.0f : 1.0f);
 }
 
-bool Sound::IsOpen() const {
+bool OpenAlSound::IsOpen() const {
   Ready();
   return device_ != nullptr;
 }
 
-void Sound::PlayCue(int cue) {
+void OpenAlSound::PlayCue(Cue which) {
+  const int cue = CueNumber(which);
   if (!ValidCue(cue)) return;
   Ready();
   if (!device_) return;
-  const auto gain = static_cast<ALfloat>(LevelToAmplitude(CueLevel(cue)));
+  const auto gain = static_cast<ALfloat>(LevelToAmplitude(CueLevel(which)));
   if (cue == kMusic) {
     // One voice only: a second start begins the music anew.
     const std::lock_guard lock(device_->mutex);
@@ -363,7 +359,8 @@ void Sound::PlayCue(int cue) {
   alSourcePlay(source);
 }
 
-void Sound::SetCueLevel(int cue, int level) {
+void OpenAlSound::SetCueLevel(Cue which, int level) {
+  const int cue = CueNumber(which);
   if (!ValidCue(cue)) return;
   levels_[static_cast<std::size_t>(cue)] = level;
   // The sounding music follows its level at once; sounding effects keep
@@ -374,11 +371,12 @@ void Sound::SetCueLevel(int cue, int level) {
   if (device_) alSourcef(device_->music, AL_GAIN, static_cast<ALfloat>(LevelToAmplitude(level)));
 }
 
-int Sound::CueLevel(int cue) const {
+int OpenAlSound::CueLevel(Cue which) const {
+  const int cue = CueNumber(which);
   return ValidCue(cue) ? levels_[static_cast<std::size_t>(cue)] : 0;
 }
 
-void Sound::SetMuted(bool muted) {
+void OpenAlSound::SetMuted(bool muted) {
   muted_ = muted;
   // Before the loading has ended, the end of the loading applies it.
   if (!loaded_.load(std::memory_order_acquire)) return;
@@ -386,7 +384,8 @@ void Sound::SetMuted(bool muted) {
   ApplyMuted();
 }
 
-std::vector<float> Sound::SoundingGains(int cue) const {
+std::vector<float> OpenAlSound::SoundingGains(Cue which) const {
+  const int cue = CueNumber(which);
   std::vector<float> gains;
   if (!ValidCue(cue)) return gains;
   Ready();
@@ -407,7 +406,7 @@ std::vector<float> Sound::SoundingGains(int cue) const {
   return gains;
 }
 
-void Sound::SeekMusic(double seconds) {
+void OpenAlSound::SeekMusic(double seconds) {
   Ready();
   if (!device_) return;
   Device& d = *device_;
@@ -422,12 +421,5 @@ double LevelToAmplitude(int level) {
   if (level <= -10000) return 0.0;
   return std::pow(10.0, level / 2000.0);
 }
-
-void TrackBar1Change(Sound& sound, int position) {
-  for (int cue = 1; cue <= 10; ++cue) sound.SetCueLevel(cue, -50 * position);
-  sound.PlayCue(5);
-}
-
-void TrackBar2Change(Sound& sound, int position) { sound.SetCueLevel(0, -50 * position); }
 
 }  // namespace kavrone

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <random>
+
+#include "Controls.h"
+#include "Seats.h"
+#include "Sound.h"
+#include "Table.h"
+
+namespace kavrone {
+
+// The rules' view of the window: the pieces on the board, the seat boxes,
+// the timed steps as timers, the wait cursor, the pauses, the game-over
+// message, the sound and the random source.
+class WindowTable : public Table {
+ public:
+  WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound);
+  ~WindowTable() override;
+  WindowTable(const WindowTable&) = delete;
+  WindowTable& operator=(const WindowTable&) = delete;
+
+  // Who runs a step when its delay has passed.
+  void OnStep(std::function<void(TimedStep)> run) { runStep_ = std::move(run); }
+  QTimer* TimerOf(TimedStep step) const { return timers_[static_cast<std::size_t>(step)]; }
+  void SetGameOverText(const QString& text) { gameOverText_ = text; }
+  const QString& GameOverText() const { return gameOverText_; }
+  // Plays every delay and pause at `factor` of its length (at least 1 ms),
+  // for tests that need many games in a short while.
+  void SetPace(double factor);
+
+  void PlaceFigure(int player, int figure, Code code) override;
+  void ShowDieFace(int face) override;
+  void RepaintDie() override;
+  void SetDieText(const std::string& text) override;
+  void FocusDie() override;
+  PlayerKind SeatKind(int player) const override;
+  void SetSeatKind(int player, PlayerKind kind) override;
+  bool SeatEnabled(int player) const override;
+  void EnableSeat(int player, bool enabled) override;
+  void SetSeatCaption(int player, const std::string& caption) override;
+  void RepaintSeats() override;
+  void RefreshKindCaptions() override;
+  void MoveTurnMarker(int player) override;
+  void ShowTurnMarker(bool shown) override;
+  void ShowPlaceMark(int place, int player) override;
+  void HidePlaceMarks() override;
+  void SetWaitCursor(bool wait) override;
+  void Arm(TimedStep step) override;
+  void Disarm(TimedStep step) override;
+  bool IsArmed(TimedStep step) const override;
+  void Pause(int ms) override;
+  void ShowGameOver() override;
+  void PlayCue(Cue cue) override;
+  void ReseedRandom() override;
+  int RandomInt(int low, int high) override;
+
+ private:
+  const BoardControls& controls_;
+  SeatBoxes& seats_;
+  Sound& sound_;
+  std::array<QTimer*, kTimedStepCount> timers_{};
+  std::function<void(TimedStep)> runStep_;
+  QString gameOverText_;
+  double pace_ = 1.0;
+  std::mt19937 random_;
+  bool waitCursor_ = false;
+};
+
+}  // namespace kavrone
