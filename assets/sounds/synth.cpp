@@ -71,9 +71,49 @@ void PutU32(std::string& out, std::uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-// Channels hold samples in -1..1; they are interleaved and quantised.
+// A small fixed generator, so that every build writes the same sounds.
+struct Noise {
+  std::uint32_t state = 0x1234567u;
+  double Next() {  // uniform in -1..1
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<double>(state) / 2147483647.5 - 1.0;
+  }
+};
+
+// Rounds one channel to the file's steps with triangular dither of up to one
+// step either way, so that a ringing tail sinks into a steady, soft hiss
+// instead of breaking up into steps and then digital silence. In an effect
+// the dither fades in with the sound and stops 10 ms after the last audible
+// sample, so the silence that fills the rest of the file stays silent. The
+// looped music is dithered throughout.
+std::vector<long> Quantise(const std::vector<double>& s, int bits, double rate, bool looped,
+                           Noise& dither) {
+  const double full = bits == 8 ? 127.0 : 32767.0;
+  long last = -1;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (std::fabs(s[i]) * full > 0.25) last = static_cast<long>(i);
+  const double rampIn = 0.002 * rate, rampOut = 0.010 * rate;
+  std::vector<long> q(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto at = static_cast<double>(i);
+    double amount = 1.0;
+    if (!looped) {
+      amount = std::min(1.0, at / rampIn);
+      if (at > static_cast<double>(last))
+        amount *= std::max(0.0, 1.0 - (at - static_cast<double>(last)) / rampOut);
+    }
+    const double d = amount * 0.5 * (dither.Next() + dither.Next());
+    const double x = std::clamp(s[i], -1.0, 1.0) * full + d;
+    q[i] = std::clamp(std::lround(x), -static_cast<long>(full), static_cast<long>(full));
+  }
+  return q;
+}
+
+// Channels hold samples in -1..1; they are quantised and interleaved.
 bool WriteWave(const std::string& path, const Format& f,
-               const std::vector<std::vector<double>>& ch) {
+               const std::vector<std::vector<double>>& ch, bool looped) {
   const unsigned blockAlign = static_cast<unsigned>(f.channels * f.bits / 8);
   const std::uint32_t fmtSize = f.longFormatBlock ? 18 : 16;
   std::string out;
@@ -91,15 +131,15 @@ bool WriteWave(const std::string& path, const Format& f,
   out += "data";
   PutU32(out, static_cast<std::uint32_t>(f.dataBytes));
   const std::size_t frames = FrameCount(f);
+  Noise dither{0x2545F491u};
+  std::vector<std::vector<long>> steps;
+  for (const auto& samples : ch) steps.push_back(Quantise(samples, f.bits, f.rate, looped, dither));
   for (std::size_t i = 0; i < frames; ++i) {
-    for (const auto& samples : ch) {
-      const double x = std::clamp(samples[i], -1.0, 1.0);
+    for (const auto& q : steps) {
       if (f.bits == 8) {
-        out.push_back(
-            static_cast<char>(static_cast<unsigned char>(std::lround(128.0 + x * 127.0))));
+        out.push_back(static_cast<char>(static_cast<unsigned char>(128 + q[i])));
       } else {
-        PutU16(out, static_cast<unsigned>(static_cast<std::uint16_t>(
-                        static_cast<std::int16_t>(std::lround(x * 32767.0)))));
+        PutU16(out, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q[i]))));
       }
     }
   }
@@ -109,17 +149,6 @@ bool WriteWave(const std::string& path, const Format& f,
 }
 
 // ---------------------------------------------------------------- tools
-
-// A small fixed generator, so that every build writes the same sounds.
-struct Noise {
-  std::uint32_t state = 0x1234567u;
-  double Next() {  // uniform in -1..1
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<double>(state) / 2147483647.5 - 1.0;
-  }
-};
 
 double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
@@ -134,15 +163,10 @@ double Partials(double phase, double f0, double rate, const std::vector<double>&
   return sum;
 }
 
-// Band-limited saw and square spectra for brassy and reedy voices.
+// A band-limited saw spectrum for brassy voices.
 std::vector<double> SawSpectrum(int count, double tilt) {
   std::vector<double> a;
   for (int k = 1; k <= count; ++k) a.push_back(std::pow(1.0 / k, tilt));
-  return a;
-}
-std::vector<double> SquareSpectrum(int count) {
-  std::vector<double> a;
-  for (int k = 1; k <= count; ++k) a.push_back(k % 2 ? 1.0 / k : 0.0);
   return a;
 }
 
@@ -273,10 +297,51 @@ void LowPass(std::vector<double>& s, double rate, double cutoffHz) {
 
 // ---------------------------------------------------------------- music
 
+// A chord as its root's pitch class (C = 0) and the intervals above it.
+struct Chord {
+  int root;
+  std::vector<int> tones;
+};
+const std::vector<int> kMajor{0, 4, 7}, kMinor{0, 3, 7}, kSeventh{0, 4, 7, 10};
+
+// The chord's tones spread upwards from `low` (a MIDI note), one of each.
+std::vector<int> Voicing(const Chord& c, int low) {
+  std::vector<int> notes;
+  for (int iv : c.tones) {
+    int n = c.root + iv;
+    while (n < low) n += 12;
+    while (n >= low + 12) n -= 12;
+    notes.push_back(n);
+  }
+  return notes;
+}
+
+// The chord tone closest under the tune's note, at least a minor third below.
+int Under(const Chord& c, int note) {
+  int best = note - 12;
+  for (int iv : c.tones) {
+    for (int n = c.root + iv; n < note - 2; n += 12) best = std::max(best, n);
+  }
+  return best;
+}
+
+// The tune: (note, length in eighths); 0 is a rest. Each bar is 8 eighths.
+struct Step {
+  int note;
+  int eighths;
+};
+
 // 32 bars of 4/4 at 128 beats make exactly one loop: 10359 frames a beat
-// (about 128 beats a minute). Polka-like: bass on 1 and 3, chords on 2 and 4,
-// a bright tune on top, light hats on the off-beats. Notes that ring past
-// the end wrap round to the start, so the seam is like any other moment.
+// (about 128 beats a minute). Four eight-bar phrases, each a step further:
+//   1  the main tune, clarinet over oom-pah, nothing else;
+//   2  a second, singing tune in A minor and F on a flute, a third below it,
+//      soft held chords;
+//   3  the main tune again on a glockenspiel with runs, the clarinet a third
+//      under it, a walking bass and a shaker;
+//   4  a trio in F on the clarinet and flute together, which turns on a G7
+//      back into the main tune at the top of the loop.
+// Notes that ring past the end wrap round to the start, so the seam is like
+// any other bar line.
 std::vector<std::vector<double>> Music(const Format& f) {
   const std::size_t frames = FrameCount(f);
   const double rate = f.rate;
@@ -284,20 +349,16 @@ std::vector<std::vector<double>> Music(const Format& f) {
   Buffer left(frames, rate, true), right(frames, rate, true);
   Noise noise;
 
-  // The chords of the four eight-bar phrases (A A B A), as roots in MIDI.
-  const int C = 48, F = 53, G = 55;
-  const int phraseA[8] = {C, F, C, G, C, F, G, C};
-  const int phraseB[8] = {F, C, G, C, F, C, G, G};
-  std::vector<int> chords;
-  for (int phrase = 0; phrase < 4; ++phrase)
-    for (int bar = 0; bar < 8; ++bar) chords.push_back(phrase == 2 ? phraseB[bar] : phraseA[bar]);
-
-  // The tune: (note, length in eighths); 0 is a rest. Each bar is 8 eighths.
-  struct N {
-    int note;
-    int eighths;
+  const Chord C{0, kMajor}, F{5, kMajor}, G{7, kMajor}, G7{7, kSeventh}, Am{9, kMinor},
+      Dm{2, kMinor}, C7{0, kSeventh}, Bb{10, kMajor};
+  const std::vector<Chord> chords = {
+      C,  F, C, G,  C,  F, G,  C,   // 1
+      Am, F, C, G,  Am, Dm, G, C,   // 2
+      C,  F, Am, G, C,  F, G,  C,   // 3
+      F,  F, C7, F, Bb, F, G7, G7,  // 4
   };
-  const std::vector<N> tuneA = {
+
+  const std::vector<Step> main = {
       {76, 2}, {79, 2}, {79, 1}, {76, 1}, {72, 2},           // C
       {77, 2}, {81, 2}, {81, 1}, {77, 1}, {72, 2},           // F
       {76, 1}, {77, 1}, {79, 2}, {76, 2}, {72, 2},           // C
@@ -307,29 +368,63 @@ std::vector<std::vector<double>> Music(const Format& f) {
       {79, 1}, {77, 1}, {76, 1}, {74, 1}, {71, 2}, {74, 2},  // G
       {72, 4}, {0, 4},                                       // C
   };
-  const std::vector<N> tuneB = {
-      {81, 2}, {81, 1}, {79, 1}, {77, 2}, {81, 2},  // F
-      {79, 2}, {79, 1}, {77, 1}, {76, 2}, {79, 2},  // C
-      {77, 2}, {76, 2}, {74, 2}, {79, 2},           // G
-      {76, 2}, {72, 2}, {76, 2}, {79, 2},           // C
-      {81, 1}, {83, 1}, {84, 2}, {81, 2}, {77, 2},  // F
-      {79, 2}, {76, 2}, {72, 2}, {76, 2},           // C
-      {74, 2}, {76, 1}, {77, 1}, {79, 2}, {71, 2},  // G
-      {74, 4}, {79, 2}, {0, 2},                     // G
+  const std::vector<Step> song = {
+      {76, 3}, {72, 1}, {69, 2}, {72, 2},  // Am
+      {77, 3}, {76, 1}, {77, 2}, {81, 2},  // F
+      {79, 2}, {76, 2}, {72, 2}, {76, 2},  // C
+      {74, 6}, {0, 2},                     // G
+      {76, 3}, {72, 1}, {69, 2}, {76, 2},  // Am
+      {77, 2}, {81, 2}, {77, 2}, {74, 2},  // Dm
+      {71, 2}, {74, 2}, {79, 2}, {77, 2},  // G
+      {76, 4}, {72, 2}, {74, 2},           // C
+  };
+  const std::vector<Step> mainRuns = {
+      {76, 1}, {77, 1}, {79, 2}, {79, 1}, {76, 1}, {72, 2},  // C
+      {77, 1}, {79, 1}, {81, 2}, {81, 1}, {77, 1}, {72, 2},  // F
+      {76, 1}, {77, 1}, {79, 1}, {81, 1}, {76, 2}, {72, 2},  // Am
+      {74, 1}, {76, 1}, {74, 1}, {71, 1}, {67, 2}, {0, 2},   // G
+      {76, 2}, {79, 2}, {84, 1}, {83, 1}, {84, 2},           // C
+      {81, 2}, {77, 2}, {81, 1}, {79, 1}, {77, 2},           // F
+      {79, 1}, {77, 1}, {76, 1}, {74, 1}, {71, 2}, {74, 2},  // G
+      {72, 2}, {67, 2}, {72, 2}, {0, 2},                     // C
+  };
+  const std::vector<Step> trio = {
+      {72, 2}, {77, 2}, {81, 2}, {77, 2},                    // F
+      {79, 1}, {81, 1}, {82, 2}, {81, 2}, {77, 2},           // F
+      {76, 2}, {79, 2}, {82, 2}, {79, 2},                    // C7
+      {81, 4}, {77, 2}, {0, 2},                              // F
+      {82, 2}, {86, 2}, {86, 1}, {84, 1}, {82, 2},           // Bb
+      {81, 2}, {77, 2}, {72, 2}, {77, 2},                    // F
+      {79, 2}, {83, 2}, {86, 2}, {83, 2},                    // G7
+      {77, 1}, {76, 1}, {74, 1}, {71, 1}, {67, 2}, {71, 2},  // G7, back to C
   };
 
-  Voice lead;
-  lead.partials = {1.0, 0.35, 0.22, 0.08, 0.05, 0.02};
-  lead.attack = 0.006;
-  lead.decay = 0.35;
-  lead.sustain = 0.35;
-  lead.release = 0.08;
-  lead.vibratoHz = 5.5;
-  lead.vibratoDepth = 0.08;
-  Voice harmony = lead;
-  harmony.partials = {1.0, 0.15, 0.05};
+  Voice clarinet;
+  clarinet.partials = {1.0, 0.12, 0.3, 0.06, 0.12, 0.03};
+  clarinet.attack = 0.012;
+  clarinet.decay = 0.35;
+  clarinet.sustain = 0.45;
+  clarinet.release = 0.08;
+  clarinet.vibratoHz = 5.5;
+  clarinet.vibratoDepth = 0.07;
+  Voice flute;
+  flute.partials = {1.0, 0.22, 0.06};
+  flute.attack = 0.035;
+  flute.decay = 0.5;
+  flute.sustain = 0.6;
+  flute.release = 0.12;
+  flute.vibratoHz = 5.0;
+  flute.vibratoDepth = 0.1;
+  Voice pad;
+  pad.partials = {1.0, 0.3, 0.1, 0.04};
+  pad.attack = 0.25;
+  pad.decay = 1.5;
+  pad.sustain = 0.7;
+  pad.release = 0.3;
+  pad.vibratoHz = 4.2;
+  pad.vibratoDepth = 0.05;
   Voice pluck;
-  pluck.partials = SawSpectrum(12, 1.6);
+  pluck.partials = SawSpectrum(10, 1.7);
   pluck.attack = 0.004;
   pluck.decay = 0.09;
   pluck.release = 0.04;
@@ -340,61 +435,119 @@ std::vector<std::vector<double>> Music(const Format& f) {
   bass.sustain = 0.1;
   bass.release = 0.06;
 
-  auto tune = [&](const std::vector<N>& t, int firstBar, bool withHarmony) {
+  // Plays a tune from a bar on, optionally with a voice a third or so under
+  // it on the chord's own tones. `pan` goes from 0 (left) to 1 (right).
+  auto play = [&](const std::vector<Step>& tune, int firstBar, const Voice& v, double gain,
+                  double pan, int octave, const Voice* under, double underGain) {
     double at = firstBar * 4 * beat;
-    for (const N& n : t) {
+    for (const Step& n : tune) {
       const double len = n.eighths * beat / 2.0;
       if (n.note) {
-        Note(left, at, len * 0.92, n.note, 0.20, lead);
-        Note(right, at, len * 0.92, n.note, 0.30, lead);
-        if (withHarmony) {  // a third or so below, kept inside the chord's scale
-          const int pc = (n.note - 60) % 12;
-          const int down = (pc == 0 || pc == 5 || pc == 7) ? 4 : 3;
-          Note(left, at, len * 0.92, n.note - down, 0.15, harmony);
-          Note(right, at, len * 0.92, n.note - down, 0.07, harmony);
+        const int midi = n.note + 12 * octave;
+        Note(left, at, len * 0.92, midi, gain * (1.0 - pan), v);
+        Note(right, at, len * 0.92, midi, gain * pan, v);
+        if (under) {
+          const auto bar = static_cast<std::size_t>(at / (4 * beat) + 1e-6) % chords.size();
+          const int low = Under(chords[bar], n.note);
+          Note(left, at, len * 0.92, low, underGain * pan, *under);
+          Note(right, at, len * 0.92, low, underGain * (1.0 - pan), *under);
         }
       }
       at += len;
     }
   };
-  tune(tuneA, 0, false);
-  tune(tuneA, 8, true);
-  tune(tuneB, 16, true);
-  tune(tuneA, 24, false);
+  // The glockenspiel: a short bell for each note of the tune.
+  auto chime = [&](const std::vector<Step>& tune, int firstBar, double gain) {
+    double at = firstBar * 4 * beat;
+    for (const Step& n : tune) {
+      if (n.note) {
+        Bell(left, at, n.note + 12, gain * 0.6, 0.22);
+        Bell(right, at, n.note + 12, gain, 0.22);
+      }
+      at += n.eighths * beat / 2.0;
+    }
+  };
+  play(main, 0, clarinet, 0.42, 0.6, 0, nullptr, 0.0);
+  play(song, 8, flute, 0.44, 0.55, 0, &clarinet, 0.2);
+  chime(mainRuns, 16, 0.22);
+  play(mainRuns, 16, clarinet, 0.16, 0.45, -1, &flute, 0.16);
+  play(trio, 24, clarinet, 0.34, 0.6, 0, nullptr, 0.0);
+  play(trio, 24, flute, 0.16, 0.35, 1, nullptr, 0.0);
 
   for (int bar = 0; bar < 32; ++bar) {
-    const int root = chords[static_cast<std::size_t>(bar)];
-    const int third = 4;  // every chord of the tune is major
+    const Chord& chord = chords[static_cast<std::size_t>(bar)];
+    const int phrase = bar / 8;
     const double t0 = bar * 4 * beat;
-    // Oom: root on 1, fifth on 3 (an octave lower than the chords).
-    Note(left, t0, beat * 0.8, root - 12, 0.34, bass);
-    Note(right, t0, beat * 0.8, root - 12, 0.34, bass);
-    Note(left, t0 + 2 * beat, beat * 0.8, root - 5, 0.30, bass);
-    Note(right, t0 + 2 * beat, beat * 0.8, root - 5, 0.30, bass);
-    // Pah: the chord on 2 and 4, a little to the left.
-    for (int b2 : {1, 3}) {
-      for (int iv : {12, 12 + third, 19}) {
-        Note(left, t0 + b2 * beat, beat * 0.35, root + iv, 0.075, pluck);
-        Note(right, t0 + b2 * beat, beat * 0.35, root + iv, 0.045, pluck);
+    const int root = 36 + chord.root;  // C2 .. B2
+    const int fifth = root + 7 <= 47 ? root + 7 : root - 5;
+    if (phrase == 2) {
+      // A walking bass: root, third, fifth, and a step towards the next root.
+      const Chord& next = chords[static_cast<std::size_t>(bar + 1) % chords.size()];
+      const int nextRoot = 36 + next.root;
+      const int approach = nextRoot > root ? nextRoot - 1 : nextRoot + 2;
+      const int walk[4] = {root, root + chord.tones[1], root + 7, approach};
+      for (int b = 0; b < 4; ++b) {
+        Note(left, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
+        Note(right, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
+      }
+    } else {
+      // Oom: root on 1, fifth on 3.
+      for (const auto& [b1, note] : {std::pair{0, root}, std::pair{2, fifth}}) {
+        Note(left, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
+        Note(right, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
       }
     }
-    // A soft kick on 1 and 3, hats on every off-beat eighth (a little right).
-    for (int b1 : {0, 2}) {
-      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.22);
-      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.22);
+    // Pah: the chord on 2 and 4, a little to the left; in the first phrase
+    // only on 4, so that the loop opens lightly.
+    for (int b2 : {1, 3}) {
+      if (phrase == 0 && b2 == 1 && bar % 2 == 0) continue;
+      for (int n : Voicing(chord, 58)) {
+        Note(left, t0 + b2 * beat, beat * 0.35, n, 0.07, pluck);
+        Note(right, t0 + b2 * beat, beat * 0.35, n, 0.04, pluck);
+      }
     }
-    for (int e = 0; e < 8; ++e) {
-      if (e % 2 == 0) continue;
+    // Held chords under the second and fourth phrases.
+    if (phrase == 1 || phrase == 3) {
+      for (int n : Voicing(chord, 55)) {
+        Note(left, t0, 4 * beat * 0.97, n, 0.05, pad);
+        Note(right, t0, 4 * beat * 0.97, n, 0.06, pad);
+      }
+    }
+    // A soft kick on 1 and 3, hats on the off-beats; a shaker on every
+    // sixteenth in the third phrase.
+    for (int b1 : {0, 2}) {
+      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
+      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
+    }
+    for (int e = 1; e < 8; e += 2) {
       const double at = t0 + e * beat / 2.0;
-      Knock(left, noise, at, 7000.0, 1.2, 0.018, 0.05);
-      Knock(right, noise, at, 7000.0, 1.2, 0.018, 0.08);
+      Knock(left, noise, at, 7000.0, 1.2, 0.018, 0.045);
+      Knock(right, noise, at, 7000.0, 1.2, 0.018, 0.07);
+    }
+    if (phrase == 2) {
+      for (int s = 0; s < 16; ++s) {
+        const double at = t0 + s * beat / 4.0;
+        const double accent = s % 4 == 2 ? 1.0 : 0.55;
+        Knock(left, noise, at, 9000.0, 0.8, 0.01, 0.03 * accent);
+        Knock(right, noise, at, 9000.0, 0.8, 0.01, 0.02 * accent);
+      }
+    }
+    // At the end of each phrase a little wood-block run leads into the next.
+    if (bar % 8 == 7) {
+      const double pitches[4] = {1200.0, 1000.0, 1400.0, 1700.0};
+      for (int s = 0; s < 4; ++s) {
+        const double at = t0 + 3 * beat + s * beat / 4.0;
+        Knock(left, noise, at, pitches[s], 9.0, 0.02, 0.22);
+        Knock(right, noise, at, pitches[s], 9.0, 0.02, 0.16);
+      }
     }
   }
-  // A small sparkle at the turn of each phrase: a bell on the last beat.
+  // A bell at the top of each phrase, a different chord tone each time.
+  const int sparkle[4][2] = {{84, 91}, {81, 88}, {84, 88}, {81, 89}};
   for (int phrase = 0; phrase < 4; ++phrase) {
-    const double at = ((phrase + 1) * 32 - 1) * beat;
-    Bell(left, at, 84, 0.05, 0.5);
-    Bell(right, at, 91, 0.05, 0.5);
+    const double at = phrase * 32 * beat;
+    Bell(left, at, sparkle[phrase][0], 0.05, 0.6);
+    Bell(right, at, sparkle[phrase][1], 0.05, 0.6);
   }
   std::vector<std::vector<double>> ch{std::move(left.s), std::move(right.s)};
   Normalise(ch, -1.0);
@@ -421,36 +574,37 @@ void Rattle(Buffer& b, Noise& noise) {
   }
 }
 
-// A plain move: a short, dry wooden tock.
+// A plain move: a short, soft wooden tock, over in a twentieth of a second.
 void Tock(Buffer& b, Noise& noise) {
-  Thud(b, 0.002, 1100.0, 620.0, 0.018, 1.0);
-  Knock(b, noise, 0.002, 2400.0, 8.0, 0.008, 0.5);
+  Thud(b, 0.002, 900.0, 520.0, 0.012, 1.0);
+  Knock(b, noise, 0.002, 1900.0, 8.0, 0.006, 0.3);
 }
 
-// A six: a bright, clear ping.
+// A six: a quick little "ding-ding" a fourth apart on a soft glockenspiel.
+// It is also what the effects slider plays at every step, so it stays short
+// and has nothing above the third partial.
 void Ping(Buffer& b, Noise&) {
   Voice v;
-  v.partials = {1.0, 0.0, 0.25};
+  v.partials = {1.0, 0.12, 0.04};
   v.attack = 0.002;
-  v.decay = 0.045;
-  v.release = 0.01;
-  Note(b, 0.0, 0.11, 93, 0.8, v);    // A6
-  Note(b, 0.0, 0.11, 100, 0.35, v);  // E7, a fifth above
+  v.decay = 0.035;
+  v.release = 0.02;
+  Note(b, 0.0, 0.035, 79, 0.55, v);     // G5
+  Note(b, 0.032, 0.065, 84, 0.8, v);    // C6
 }
 
-// A refused click: a low, soft-edged buzz.
-void Buzz(Buffer& b, Noise&) {
-  Voice v;
-  v.partials = SawSpectrum(40, 1.0);
-  v.attack = 0.012;
-  v.decay = 0.4;
-  v.sustain = 0.7;
-  v.release = 0.06;
-  v.vibratoHz = 9.0;
-  v.vibratoDepth = 0.15;
-  Note(b, 0.0, 0.47, 43, 0.5, v);     // G2
-  Note(b, 0.0, 0.47, 43.12, 0.5, v);  // a slow beat against it
-  LowPass(b.s, b.rate, 900.0);
+// A refused click: a soft, low "bup", quick enough that several misclicks
+// in a row stay separate. The rest of the file is silence.
+void Bup(Buffer& b, Noise&) {
+  const long total = b.At(0.11);
+  double phase = 0.0;
+  for (long i = 0; i < total; ++i) {
+    const double t = static_cast<double>(i) / b.rate;
+    const double f = 196.0 + 70.0 * std::exp(-t / 0.02);
+    phase += kTwoPi * f / b.rate;
+    const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
+    b.Add(i, env * (std::sin(phase) + 0.25 * std::sin(2.0 * phase)));
+  }
 }
 
 // A capture: a knock, then a spring that wobbles down.
@@ -469,128 +623,134 @@ void Boing(Buffer& b, Noise& noise) {
   }
 }
 
-Voice Brass() {
+// A mellow horn: few partials, so that it stays warm at the low rate of the
+// 8-bit cues.
+Voice Horn() {
   Voice v;
-  v.partials = SawSpectrum(20, 1.3);
-  v.attack = 0.025;
-  v.decay = 0.15;
-  v.sustain = 0.75;
-  v.release = 0.07;
+  v.partials = SawSpectrum(8, 1.8);
+  v.attack = 0.03;
+  v.decay = 0.2;
+  v.sustain = 0.7;
+  v.release = 0.09;
   v.vibratoHz = 5.0;
-  v.vibratoDepth = 0.1;
+  v.vibratoDepth = 0.06;
   return v;
 }
 
-// Entering the ring: a little fanfare, ta-ta-ta-taa ta-taaa.
+// Entering the ring: a short, friendly "ta-daa" that is over in under a
+// second: a pickup, then a C chord that dies away.
 void Fanfare(Buffer& b, Noise&) {
-  const Voice v = Brass();
-  const double e = 0.13;
-  struct {
-    double at, len;
-    int note;
-  } notes[] = {{0.0, e * 0.8, 67},
-               {e, e * 0.8, 67},
-               {2 * e, e * 0.8, 67},
-               {3 * e, 2 * e, 72},
-               {5 * e, e * 0.9, 76}};
-  for (const auto& n : notes) Note(b, n.at, n.len, n.note, 0.5, v);
-  // The held note gets its chord underneath, and all of it dies away slowly.
-  Voice held = v;
-  held.decay = 0.8;
-  held.sustain = 0.0;
-  held.release = 0.5;
-  for (int note : {79, 76, 72, 48}) Note(b, 6 * e, 1.2, note, note == 79 ? 0.5 : 0.3, held);
-  Thud(b, 6 * e, 120.0, 60.0, 0.08, 0.4);
+  Voice v = Horn();
+  Note(b, 0.0, 0.09, 67, 0.45, v);  // G4
+  v.decay = 0.25;
+  v.sustain = 0.0;
+  v.release = 0.25;
+  for (int note : {72, 76, 79}) Note(b, 0.12, 0.42, note, note == 79 ? 0.4 : 0.28, v);
+  Bell(b, 0.12, 84, 0.12, 0.3);
 }
 
-// Reaching home: a rising chime of bells, ringing out.
+// Reaching home: three bells rising, ringing out together.
 void Chime(Buffer& b, Noise&) {
-  const int notes[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) Bell(b, 0.01 + i * 0.14, notes[i], 0.5, 0.55);
-  Bell(b, 0.62, 72, 0.25, 0.6);
-  Bell(b, 0.62, 79, 0.25, 0.6);
+  const int notes[] = {79, 84, 88};  // G5 C6 E6
+  for (int i = 0; i < 3; ++i) Bell(b, 0.005 + i * 0.1, notes[i], 0.45, 0.38);
+  Bell(b, 0.2, 72, 0.18, 0.5);
 }
 
-// A player has finished: a jubilant little march that ends on a held chord.
+// The winner's march and the closing tune share one key (C) and one beat:
+// the closing tune starts 2.6 s after the march, that is six beats in, on
+// the march's G7 bar, and carries its final chord on as a calm coda.
+constexpr double kMarchBeat = 2.6 / 6.0;  // about 138 beats a minute
+
+// A player has finished: a jubilant little march in C that ends on a held
+// chord. In beats: a rising arpeggio, a leap to the top C, F and G7, then
+// C held from beat 8 to the end.
 void Victory(Buffer& b, Noise& noise) {
-  const Voice v = Brass();
+  const double q = kMarchBeat;
+  const Voice v = Horn();
   Voice bass;
   bass.partials = {1.0, 0.5, 0.2};
   bass.decay = 0.3;
   bass.sustain = 0.3;
   bass.release = 0.08;
-  const double q = 0.3;  // a beat
   struct {
     double beat, len;
     int note;
-  } tune[] = {{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79},   {1.5, 0.5, 84},  {2, 1, 79},
-              {3, 1, 84},   {4, 0.5, 81},   {4.5, 0.5, 79}, {5, 0.5, 77},    {5.5, 0.5, 76},
-              {6, 0.5, 74}, {6.5, 0.5, 77}, {7, 1, 79},     {8, 0.5, 76},    {8.5, 0.5, 79},
-              {9, 0.5, 84}, {9.5, 0.5, 88}, {10, 1.5, 86},  {11.5, 0.5, 83}, {12, 4, 84}};
-  for (const auto& n : tune) Note(b, n.beat * q, n.len * q * 0.9, n.note, 0.4, v);
-  const int roots[] = {48, 48, 53, 55, 48, 55, 48, 48};
-  for (int i = 0; i < 8; ++i) {
-    const double at = i * 2 * q;
-    const double len = i == 6 ? 4 * q : q * 0.8;
-    Note(b, at, len, roots[i] - 12, 0.35, bass);
-    if (i < 6) Note(b, at + q, q * 0.8, roots[i] - 5, 0.3, bass);
-    Thud(b, at, 150.0, 60.0, 0.06, 0.3);
-    Knock(b, noise, at + q, 6000.0, 1.0, 0.03, 0.08);
+  } tune[] = {{0, 0.5, 67},   {0.5, 0.5, 72}, {1, 0.5, 76},   {1.5, 0.5, 79},  // C
+              {2, 1, 84},     {3, 0.5, 79},   {3.5, 0.5, 76},                  // C
+              {4, 0.5, 77},   {4.5, 0.5, 81}, {5, 1, 84},                      // F
+              {6, 1, 83},     {7, 0.5, 79},   {7.5, 0.5, 77},                  // G7
+              {8, 3.2, 84}};                                                   // C
+  for (const auto& n : tune) Note(b, n.beat * q, n.len * q * 0.9, n.note, 0.42, v);
+  const int roots[] = {48, 48, 53, 55};
+  for (int bar = 0; bar < 4; ++bar) {
+    const double at = bar * 2 * q;
+    Note(b, at, q * 0.8, roots[bar] - 12, 0.35, bass);
+    Note(b, at + q, q * 0.8, roots[bar] - 5, 0.3, bass);
+    for (int beat = 0; beat < 2; ++beat) {
+      Thud(b, at + beat * q, 150.0, 60.0, 0.06, 0.28);
+      Knock(b, noise, at + (beat + 0.5) * q, 6000.0, 1.0, 0.02, 0.06);
+    }
   }
-  // The last chord under the held C.
-  for (int n : {60, 64, 67, 76}) Note(b, 12 * q, 4 * q * 0.9, n, 0.2, v);
-  Bell(b, 12 * q, 84, 0.2, 0.9);
+  // The final chord under the held C, with a cymbal-like shimmer.
+  Note(b, 8 * q, 3.2 * q, 36, 0.35, bass);
+  for (int n : {60, 64, 67, 76}) Note(b, 8 * q, 3.2 * q * 0.9, n, 0.18, v);
+  Thud(b, 8 * q, 150.0, 55.0, 0.12, 0.35);
+  Knock(b, noise, 8 * q, 5000.0, 0.7, 0.25, 0.08);
 }
 
-// A failed throw: a short low "nope", two falling notes.
+// A failed throw: a soft, low "bu-bum", two muted notes falling a fourth.
 void Nope(Buffer& b, Noise&) {
   Voice v;
-  v.partials = SquareSpectrum(15);
+  v.partials = {1.0, 0.2, 0.05};
   v.attack = 0.006;
-  v.decay = 0.2;
-  v.sustain = 0.6;
-  v.release = 0.015;
-  v.glide = -1.0;
-  Note(b, 0.0, 0.06, 50, 0.6, v);
-  Note(b, 0.07, 0.065, 45, 0.6, v);
-  LowPass(b.s, b.rate, 1200.0);
+  v.decay = 0.04;
+  v.release = 0.02;
+  Note(b, 0.0, 0.045, 57, 0.6, v);    // A3
+  Note(b, 0.055, 0.06, 52, 0.7, v);   // E3
+  LowPass(b.s, b.rate, 900.0);
 }
 
-// The game is over: a calm closing cadence that rings out on a bell chord.
+// The game is over: a calm coda in the march's key and beat. It enters
+// under the march's G7 bar with soft held chords, sings over the march's
+// held C, and closes F, G7, C on a bell chord.
 void Closing(Buffer& b, Noise&) {
+  const double q = kMarchBeat;
   Voice v;
-  v.partials = {1.0, 0.4, 0.25, 0.1, 0.05};
-  v.attack = 0.03;
+  v.partials = {1.0, 0.35, 0.2, 0.08, 0.03};
+  v.attack = 0.04;
   v.decay = 0.6;
-  v.sustain = 0.5;
-  v.release = 0.25;
+  v.sustain = 0.55;
+  v.release = 0.2;
   v.vibratoHz = 4.5;
   v.vibratoDepth = 0.06;
   Voice pad = v;
-  pad.attack = 0.12;
+  pad.attack = 0.15;
   pad.partials = {1.0, 0.2, 0.08};
-  const double q = 0.42;
   struct {
     double beat, len;
     int note;
-  } tune[] = {{0, 1, 79}, {1, 1, 76},   {2, 1, 72},     {3, 1, 74},  {4, 1, 71},
-              {5, 1, 67}, {6, 1.5, 74}, {7.5, 0.5, 71}, {8, 3.5, 72}};
+  } tune[] = {{2, 2, 76}, {4, 1, 74}, {5, 1, 72}, {6, 1, 69}, {7, 1, 71}, {8, 3.3, 72}};
   for (const auto& n : tune) Note(b, n.beat * q, n.len * q * 0.95, n.note, 0.4, v);
   struct {
     double beat, len;
     int root;
-  } chords[] = {{0, 3, 48}, {3, 3, 43}, {6, 2, 43}, {8, 3.5, 48}};
+    std::vector<int> tones;
+  } const chords[] = {{0, 2, 43, {4, 7, 10}},  // G7 under the march's own
+                      {2, 4, 48, {0, 4, 7}},   // C, the march's held chord
+                      {6, 1, 41, {0, 4, 7}},   // F
+                      {7, 1, 43, {0, 4, 10}},  // G7
+                      {8, 3.3, 48, {0, 4, 7}}};
   for (const auto& c : chords) {
-    for (int iv : {0, 4, 7}) Note(b, c.beat * q, c.len * q * 0.95, c.root + 12 + iv, 0.13, pad);
-    Note(b, c.beat * q, c.len * q * 0.95, c.root - 12, 0.3, pad);
+    for (int iv : c.tones) Note(b, c.beat * q, c.len * q * 0.95, c.root + 12 + iv, 0.12, pad);
+    Note(b, c.beat * q, c.len * q * 0.95, c.root - 12, 0.28, pad);
   }
-  Bell(b, 8 * q, 84, 0.22, 0.9);
-  Bell(b, 8 * q + 0.09, 79, 0.15, 0.9);
+  Bell(b, 8 * q, 84, 0.2, 0.7);
+  Bell(b, 8 * q + 0.08, 79, 0.14, 0.7);
 }
 
 struct EffectPlan {
   Effect draw;
-  double peakDb;  // the louder, steady sounds sit a little lower
+  double peakDb;  // sounds met often, or after a mistake, sit lower
   double fadeOut;
 };
 
@@ -613,8 +773,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const EffectPlan plans[] = {
-      {nullptr, 0, 0},      {Rattle, -1.0, 0.03}, {Tock, -1.0, 0.01},    {Buzz, -6.0, 0.03},
-      {Boing, -1.0, 0.05},  {Ping, -4.0, 0.01},   {Fanfare, -1.0, 0.05}, {Chime, -1.0, 0.3},
+      {nullptr, 0, 0},      {Rattle, -1.0, 0.03}, {Tock, -6.0, 0.01},    {Bup, -9.0, 0.03},
+      {Boing, -1.0, 0.05},  {Ping, -3.0, 0.01},   {Fanfare, -3.0, 0.05}, {Chime, -2.0, 0.3},
       {Victory, -1.0, 0.2}, {Nope, -9.0, 0.01},   {Closing, -1.0, 0.4},
   };
   for (int cue = 0; cue < 11; ++cue) {
@@ -622,7 +782,7 @@ int main(int argc, char** argv) {
     const auto channels =
         cue == 0 ? Music(f) : std::vector<std::vector<double>>{RenderEffect(f, plans[cue])};
     const std::string path = dir + "/" + std::string(CueName(f.cue)) + ".wav";
-    if (!WriteWave(path, f, channels)) {
+    if (!WriteWave(path, f, channels, cue == 0)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

@@ -83,6 +83,7 @@ struct Title {
     QString second;
     const char* fill;
     const char* edge;
+    const char* place = nullptr;  // a transform that keeps the lettering inside the card
 };
 
 // Two lines climbing from lower left to upper right, the second line set in
@@ -149,18 +150,20 @@ int main(int argc, char** argv)
 
     const Title titles[] = {
         {"title_cz.svg", 316, 192, QString::fromUtf8("Jane Kavrone,"), QString::fromUtf8("nezlob se!"), "#84c326", "#007cc3"},
-        {"title_fr.svg", 316, 183, QString::fromUtf8("Jean Kavron,"), QString::fromUtf8("t` en fais pas!"), "#89c03b", "#1f7fbb"},
-        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3"},
+        {"title_fr.svg", 316, 183, QString::fromUtf8("Jean Kavron,"), QString::fromUtf8("t` en fais pas!"), "#89c03b", "#1f7fbb", "translate(8,16) scale(0.9)"},
+        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3", "translate(26,12) scale(0.9)"},
     };
     for (const Title& t : titles) {
         const QPainterPath path = titlePath(font, t, 4.0);
         // a soft shadow, then the outline stroked wide under the letters so
         // that only its outer half shows
         const QString d = pathData(path);
-        const QString body = QString("<path fill=\"#00324f\" fill-opacity=\"0.45\" transform=\"translate(2,2)\" d=\"%3\"/>\n"
+        QString body = QString("<path fill=\"#00324f\" fill-opacity=\"0.45\" transform=\"translate(2,2)\" d=\"%3\"/>\n"
                                      "<path fill=\"%2\" stroke=\"%2\" stroke-width=\"4\" stroke-linejoin=\"round\" d=\"%3\"/>\n"
                                      "<path fill=\"%1\" stroke=\"%1\" stroke-width=\"0.6\" stroke-linejoin=\"round\" d=\"%3\"/>\n")
                                  .arg(t.fill, t.edge, d);
+        if (t.place)
+            body = QString("<g transform=\"%1\">\n%2</g>\n").arg(QString::fromLatin1(t.place), body);
         if (!writeSvg(dir + t.file, t.width, t.height, t.first + ' ' + t.second, body))
             return 1;
     }
@@ -172,17 +175,18 @@ int main(int argc, char** argv)
         QChar digit;
         double left;
         double right;
+        const char* fill;  // gold, silver, bronze, then plain: unlike the title's green
     };
     const Digit digits[] = {
-        {"place1.svg", 43, 62, '1', 11, 43},
-        {"place2.svg", 224, 223, '2', 1, 52},
-        {"place3.svg", 224, 223, '3', 1, 52},
-        {"place4.svg", 224, 222, '4', 1, 52},
+        {"place1.svg", 43, 62, '1', 11, 43, "#f6c343"},
+        {"place2.svg", 224, 223, '2', 1, 52, "#dde3ea"},
+        {"place3.svg", 224, 223, '3', 1, 52, "#e0954f"},
+        {"place4.svg", 224, 222, '4', 1, 52, "#a9c7e0"},
     };
     for (const Digit& d : digits) {
         const QPainterPath path = digitPath(font, d.digit, d.left, d.right - d.left, 62, 1.0);
-        const QString body = QString("<path fill=\"#84c326\" stroke=\"#125989\" stroke-width=\"1.3\" stroke-linejoin=\"round\" d=\"%1\"/>\n")
-                                 .arg(pathData(path));
+        const QString body = QString("<path fill=\"%1\" stroke=\"#1b2a3a\" stroke-width=\"2\" stroke-linejoin=\"round\" d=\"%2\"/>\n")
+                                 .arg(QString::fromLatin1(d.fill), pathData(path));
         if (!writeSvg(dir + d.file, d.width, d.height, QString("Place ") + d.digit, body))
             return 1;
     }
