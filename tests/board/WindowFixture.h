@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 #include <memory>
@@ -12,6 +13,20 @@
 #include "RecordingSound.h"
 
 namespace kavrone {
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; says
+// whether it came true. (Qt Test's QTRY macros report to Qt Test's own log,
+// which a GoogleTest program never reads.)
+template <class Condition>
+bool Eventually(Condition done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
 
 // A real game window, shown and active, as a player finds it at start, with
 // a sound that records what plays.

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "BoardInvariants.h"
 #include "Game.h"
 #include "SimTable.h"
+
+namespace kavrone {
+inline void PrintTo(Cue cue, std::ostream* os) { *os << CueName(cue); }
+}  // namespace kavrone
 
 namespace kavrone::test {
 
@@ -24,7 +29,11 @@ struct Snapshot {
   bool canThrow, gameOver;
 
   explicit Snapshot(const Game& g)
-      : die(g.DieValue), player(g.CurrentPlayer), throws(g.ThrowCount), canThrow(g.CanThrow), gameOver(g.GameOver) {
+      : die(g.DieValue),
+        player(g.CurrentPlayer),
+        throws(g.ThrowCount),
+        canThrow(g.CanThrow),
+        gameOver(g.GameOver) {
     for (int p = 0; p < 5; ++p) {
       for (int f = 0; f < 5; ++f) pos[p][f] = g.FigurePos[p][f];
       options[p] = g.MoveOption[p];
@@ -35,7 +44,8 @@ struct Snapshot {
       for (int f = 0; f < 5; ++f) {
         if (pos[p][f] != o.pos[p][f]) return false;
       }
-      if (options[p].Target != o.options[p].Target || options[p].HitPlayer != o.options[p].HitPlayer ||
+      if (options[p].Target != o.options[p].Target ||
+          options[p].HitPlayer != o.options[p].HitPlayer ||
           options[p].HitFigure != o.options[p].HitFigure) {
         return false;
       }
@@ -45,7 +55,9 @@ struct Snapshot {
   }
 };
 
-inline bool IsHome(int player, Code c) { return c <= HomeSlot(player, 1) && c >= HomeSlot(player, 4); }
+inline bool IsHome(int player, Code c) {
+  return c <= HomeSlot(player, 1) && c >= HomeSlot(player, 4);
+}
 
 // Remembers where figures stood, so that a figure that went home is seen to stay.
 struct HomeWatch {
@@ -54,7 +66,8 @@ struct HomeWatch {
     for (int p = 1; p <= 4; ++p) {
       for (int f = 1; f <= 4; ++f) {
         if (IsHome(p, last[p][f]) && g.FigurePos[p][f] != last[p][f]) {
-          return ::testing::AssertionFailure() << "figure " << p << "/" << f << " left home slot " << last[p][f];
+          return ::testing::AssertionFailure()
+                 << "figure " << p << "/" << f << " left home slot " << last[p][f];
         }
         last[p][f] = g.FigurePos[p][f];
       }
@@ -62,6 +75,14 @@ struct HomeWatch {
     return ::testing::AssertionSuccess();
   }
 };
+
+// The last entry of a record; none when nothing was recorded, so that a
+// regression fails one check instead of crashing the test program.
+template <class Record>
+std::optional<typename Record::value_type> LastOf(const Record& record) {
+  if (record.empty()) return std::nullopt;
+  return record.back();
+}
 
 // A figure put somewhere for a test.
 struct Spot {
@@ -115,6 +136,10 @@ class RulesTest : public ::testing::Test {
     game.MoveFigure(player, 1);
   }
   int Cues(Cue cue) const { return table.CueCount(cue); }
+  std::optional<Cue> LastCue() const {
+    if (table.cues.empty()) return std::nullopt;
+    return table.cues.back().cue;
+  }
 
   SimTable table;
   Game game;

@@ -53,18 +53,18 @@ TEST_F(RulesTest, MoveCuesAndCapture) {
   Put(3, 1, 10);
   Throw(6);
   game.MoveFigure(1, 3);  // entering onto a figure plays the entry cue
-  EXPECT_EQ(table.cues.back().cue, Cue::Entry);
+  EXPECT_EQ(LastCue(), Cue::Entry);
   EXPECT_EQ(game.FigurePos[2][4], -24);
   EXPECT_EQ(game.FigurePos[1][3], 1);
   ASSERT_GE(table.placements.size(), 2u);
   EXPECT_EQ(table.placements[table.placements.size() - 2].player, 2);
   Throw(6);
   game.MoveFigure(1, 3);
-  EXPECT_EQ(table.cues.back().cue, Cue::PlainMove);
+  EXPECT_EQ(LastCue(), Cue::PlainMove);
   EXPECT_EQ(table.placements[table.placements.size() - 2].player, 0);  // the nobody slot
   Throw(3);
   game.MoveFigure(1, 3);
-  EXPECT_EQ(table.cues.back().cue, Cue::Capture);
+  EXPECT_EQ(LastCue(), Cue::Capture);
   EXPECT_EQ(game.FigurePos[3][1], -31);
   EXPECT_EQ(game.FigurePos[1][3], 10);
   EXPECT_EQ(game.FigurePos[2][4], -24);
@@ -78,7 +78,7 @@ TEST_F(RulesTest, FinishingWithASixPassesTheTurn) {
   Throw(6);
   const long long at = table.Now();
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, Cue::HomeColumn);
+  EXPECT_EQ(LastCue(), Cue::HomeColumn);
   EXPECT_EQ(game.FigurePos[1][1], -15);
   EXPECT_EQ(game.CurrentPlayer, 2);
   EXPECT_EQ(table.boxes[1].state, N);
@@ -173,8 +173,8 @@ TEST_F(RulesTest, GameEndRestoresSavedKinds) {
   EXPECT_FALSE(table.turnMarkerShown);
   EXPECT_FALSE(table.waitCursor);
   // The tunes play while the message is still open.
-  EXPECT_EQ(table.CueTimes(Cue::Winner).back(), lastFinish + 1500);
-  EXPECT_EQ(table.CueTimes(Cue::GameOver).back(), opened + 4100);
+  EXPECT_EQ(LastOf(table.CueTimes(Cue::Winner)), lastFinish + 1500);
+  EXPECT_EQ(LastOf(table.CueTimes(Cue::GameOver)), opened + 4100);
   EXPECT_EQ(table.CueCount(Cue::Winner), 2);  // one for each game: two finishes 3 ms apart sound once
 }
 
@@ -212,7 +212,7 @@ TEST_P(RefusedClick, ChangesNothing) {
   EXPECT_TRUE(Snapshot(game) == before);
   EXPECT_EQ(table.placements.size(), placed);
   ASSERT_EQ(table.cues.size(), cues + 1);
-  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
+  EXPECT_EQ(LastCue(), Cue::Refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,7 +261,7 @@ TEST_F(RulesTest, NewGameMidGameKeepsKindsButNotFinishers) {
   EXPECT_EQ(table.placeMarkAt[1], 0);
   // The options of the abandoned throw are gone: player 1's click is refused.
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
+  EXPECT_EQ(LastCue(), Cue::Refused);
   EXPECT_EQ(game.FigurePos[1][1], -11);
 }
 
@@ -272,7 +272,7 @@ TEST_F(RulesTest, NewGameWhileOptionsWaitRefusesTheFirstClick) {
   game.NewGame();
   EXPECT_TRUE(game.CanThrow);
   game.MoveFigure(1, 1);
-  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
+  EXPECT_EQ(LastCue(), Cue::Refused);
   EXPECT_EQ(game.FigurePos[1][1], -11);
 }
 
@@ -285,7 +285,7 @@ TEST_F(RulesTest, InputDuringThePauseMeetsTheNewTurn) {
   const long long after = table.Now();
   EXPECT_EQ(after, table.pauses[0] + 750);
   game.MoveFigure(1, 1);  // the click made during the pause
-  EXPECT_EQ(table.cues.back().cue, Cue::Refused);
+  EXPECT_EQ(LastCue(), Cue::Refused);
   Throw(6);  // the press made during the pause throws for player 2
   EXPECT_EQ(game.CurrentPlayer, 2);
   EXPECT_EQ(game.MoveOption[1].Target, 13);

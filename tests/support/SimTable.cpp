@@ -108,7 +108,11 @@ void SimTable::Fire(int n) {
   // A step left armed runs again a full delay after this run.
   t.due = now_ + DelayOf(step);
   t.order = ++armed_;
-  if (game_ != nullptr) game_->RunStep(step);
+  if (onStep_) {
+    onStep_(step);
+  } else if (game_ != nullptr) {
+    game_->RunStep(step);
+  }
 }
 
 void SimTable::Advance(long long ms) {

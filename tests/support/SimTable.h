@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ class SimTable : public Table {
 
   // Timed steps run the game's handlers from now on.
   void Attach(Game& game) { game_ = &game; }
+  // Or: timed steps run this instead of a game.
+  void OnStep(std::function<void(TimedStep)> run) { onStep_ = std::move(run); }
 
   // The clock.
   long long Now() const { return now_; }
@@ -125,6 +128,7 @@ class SimTable : public Table {
   void Fire(int step);
 
   Game* game_ = nullptr;
+  std::function<void(TimedStep)> onStep_;
   long long now_ = 0;
   long long armed_ = 0;
   TimerState timers_[kTimedStepCount];

@@ -1,0 +1,186 @@
+// What every table promises the rules, checked on the simulated table and on
+// the real window's table alike: a fault in the real one must not hide
+// behind a green simulated one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "GameWindow.h"
+#include "RecordingSound.h"
+#include "SimTable.h"
+
+namespace kavrone {
+namespace {
+
+// Counts the runs of each step; like the game's handlers, a run disarms its
+// step, so that each arming gives one run.
+struct StepLog {
+  std::array<int, kTimedStepCount> runs{};
+  int Runs(TimedStep step) const { return runs[static_cast<std::size_t>(step)]; }
+};
+
+class SimulatedTable {
+ public:
+  SimulatedTable() {
+    table_.OnStep([this](TimedStep step) {
+      ++log_.runs[static_cast<std::size_t>(step)];
+      table_.Disarm(step);
+    });
+  }
+  Table& Subject() { return table_; }
+  int Delay(TimedStep step) const { return DelayOf(step); }
+  void Wait(int ms) { table_.Advance(ms); }
+  int Runs(TimedStep step) const { return log_.Runs(step); }
+  bool WaitCursorShown() const { return table_.waitCursor; }
+  int KindChanges() const { return table_.handlerRuns; }
+  void ShowGameOverFor(int ms) {
+    table_.gameOverOpenMs = ms;
+    table_.ShowGameOver();
+  }
+
+ private:
+  sim::SimTable table_;
+  StepLog log_;
+};
+
+// The real table at a tenth of the game's pace, so that a delay of a second
+// takes a tenth of one.
+class RealTable {
+ public:
+  RealTable() : window_(sound_), table_(window_.GetTable()) {
+    table_.SetPace(0.1);
+    table_.OnStep([this](TimedStep step) {
+      ++log_.runs[static_cast<std::size_t>(step)];
+      table_.Disarm(step);
+    });
+    for (int player = 1; player <= 4; ++player) {
+      spies_[static_cast<std::size_t>(player)] = std::make_unique<QSignalSpy>(
+          window_.Controls().seatBoxes[static_cast<std::size_t>(player)], &QCheckBox::stateChanged);
+    }
+  }
+  ~RealTable() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+  Table& Subject() { return table_; }
+  int Delay(TimedStep step) const { return table_.TimerOf(step)->interval(); }
+  void Wait(int ms) { QTest::qWait(ms); }
+  int Runs(TimedStep step) const { return log_.Runs(step); }
+  bool WaitCursorShown() const {
+    return QApplication::overrideCursor() != nullptr &&
+           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  }
+  int KindChanges() const {
+    int changes = 0;
+    for (std::size_t player = 1; player <= 4; ++player) changes += int(spies_[player]->count());
+    return changes;
+  }
+  void ShowGameOverFor(int ms) {
+    QTimer::singleShot(ms, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    table_.ShowGameOver();
+  }
+
+ private:
+  RecordingSound sound_;
+  GameWindow window_;
+  WindowTable& table_;
+  StepLog log_;
+  std::array<std::unique_ptr<QSignalSpy>, 5> spies_;
+};
+
+template <class Harness>
+class TableContract : public ::testing::Test {
+ protected:
+  Harness harness;
+  Table& table() { return harness.Subject(); }
+};
+
+struct HarnessNames {
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, SimulatedTable> ? "Simulated" : "Real";
+  }
+};
+
+using Tables = ::testing::Types<SimulatedTable, RealTable>;
+TYPED_TEST_SUITE(TableContract, Tables, HarnessNames);
+
+TYPED_TEST(TableContract, ArmingAnArmedStepKeepsItsRunningDelay) {
+  const TimedStep step = TimedStep::ComputerChoosesMove;
+  const int delay = this->harness.Delay(step);
+  this->table().Arm(step);
+  this->harness.Wait(delay * 6 / 10);
+  this->table().Arm(step);
+  EXPECT_TRUE(this->table().IsArmed(step));
+  // Due at 1.0 delay; armed anew it would wait until 1.6.
+  this->harness.Wait(delay * 6 / 10);
+  EXPECT_EQ(this->harness.Runs(step), 1);
+  EXPECT_FALSE(this->table().IsArmed(step));
+}
+
+TYPED_TEST(TableContract, DisarmingAndArmingStartsAFullDelay) {
+  const TimedStep step = TimedStep::ComputerChoosesMove;
+  const int delay = this->harness.Delay(step);
+  this->table().Arm(step);
+  this->harness.Wait(delay * 6 / 10);
+  this->table().Disarm(step);
+  EXPECT_FALSE(this->table().IsArmed(step));
+  this->table().Arm(step);
+  this->harness.Wait(delay * 6 / 10);
+  EXPECT_EQ(this->harness.Runs(step), 0) << "ran on the old delay";
+  this->harness.Wait(delay * 6 / 10);
+  EXPECT_EQ(this->harness.Runs(step), 1);
+}
+
+TYPED_TEST(TableContract, TheWaitCursorComesBackWithOneRestore) {
+  this->table().SetWaitCursor(true);
+  this->table().SetWaitCursor(true);
+  EXPECT_TRUE(this->harness.WaitCursorShown());
+  this->table().SetWaitCursor(false);
+  EXPECT_FALSE(this->harness.WaitCursorShown());
+  this->table().SetWaitCursor(false);
+  EXPECT_FALSE(this->harness.WaitCursorShown());
+}
+
+TYPED_TEST(TableContract, AnotherKindRunsTheSeatsHandlerOnceItsOwnKindNever) {
+  ASSERT_EQ(this->table().SeatKind(2), PlayerKind::Human);
+  this->table().SetSeatKind(2, PlayerKind::Human);
+  EXPECT_EQ(this->harness.KindChanges(), 0);
+  this->table().SetSeatKind(2, PlayerKind::Computer);
+  EXPECT_EQ(this->harness.KindChanges(), 1);
+  EXPECT_EQ(this->table().SeatKind(2), PlayerKind::Computer);
+  this->table().SetSeatKind(2, PlayerKind::Computer);
+  EXPECT_EQ(this->harness.KindChanges(), 1);
+  this->table().SetSeatKind(2, PlayerKind::Nobody);
+  EXPECT_EQ(this->harness.KindChanges(), 2);
+}
+
+TYPED_TEST(TableContract, APauseHoldsEveryStep) {
+  this->table().Arm(TimedStep::PassEmptySeat);
+  this->table().Arm(TimedStep::RollDie);
+  this->table().Pause(750);
+  // Both fell due during the pause, and neither ran.
+  EXPECT_EQ(this->harness.Runs(TimedStep::PassEmptySeat), 0);
+  EXPECT_EQ(this->harness.Runs(TimedStep::RollDie), 0);
+  // They run, once each, as soon as the pause is over.
+  this->harness.Wait(this->harness.Delay(TimedStep::ComputerPressesDie) / 3);
+  EXPECT_EQ(this->harness.Runs(TimedStep::PassEmptySeat), 1);
+  EXPECT_EQ(this->harness.Runs(TimedStep::RollDie), 1);
+}
+
+TYPED_TEST(TableContract, StepsRunWhileTheGameOverMessageIsOpen) {
+  const TimedStep step = TimedStep::ComputerPressesDie;
+  this->table().Arm(step);
+  this->harness.ShowGameOverFor(this->harness.Delay(step) * 2);
+  EXPECT_EQ(this->harness.Runs(step), 1);
+}
+
+}  // namespace
+}  // namespace kavrone
