@@ -50,12 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlaceCase{-11, {96, 359}}, PlaceCase{-21, {32, 71}},
                       PlaceCase{-31, {320, 7}}, PlaceCase{-41, {384, 295}},
                       PlaceCase{1, {192, 391}}, PlaceCase{48, {224, 391}},
-                      PlaceCase{-48, {288, 199}}, PlaceCase{-44, {416, 327}},
+                      PlaceCase{-44, {416, 327}},
                       PlaceCase{12, {32, 199}}, PlaceCase{24, {224, 7}},
                       PlaceCase{36, {416, 199}}, PlaceCase{13, {32, 167}},
                       // Home slot 4 of each player borders the empty centre.
                       PlaceCase{-18, {224, 263}}, PlaceCase{-28, {160, 199}},
-                      PlaceCase{-38, {224, 135}}, PlaceCase{-48, {288, 199}}));
+                      PlaceCase{-38, {224, 135}}, PlaceCase{-48, {288, 199}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& c) {
+      const Position at(static_cast<Code>(c.param.code));
+      const std::string owner = std::to_string(at.Owner());
+      const std::string slot = std::to_string(at.Slot());
+      if (at.IsYard()) return "Player" + owner + "YardSlot" + slot;
+      if (at.IsHomeColumn()) return "Player" + owner + "HomeSlot" + slot;
+      return "Square" + slot;
+    });
 
 TEST(Geometry, MarkerAndPlaceMarkPlaces) {
   EXPECT_EQ(TurnMarkerPlace(1), (Place{90, 330}));

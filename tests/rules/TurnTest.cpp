@@ -130,7 +130,12 @@ TEST_P(FinishOrder, GivesPlacesByCount) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, FinishOrder,
                          ::testing::Values(std::vector<int>{3, 1, 4, 2}, std::vector<int>{1, 2, 3, 4},
-                                           std::vector<int>{4, 3, 2, 1}, std::vector<int>{2, 4, 1, 3}));
+                                           std::vector<int>{4, 3, 2, 1}, std::vector<int>{2, 4, 1, 3}),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& order) {
+                           std::string name = "Seats";
+                           for (int p : order.param) name += std::to_string(p);
+                           return name;
+                         });
 
 TEST_F(RulesTest, SecondFinisherGetsMarkTwo) {
   NewGame();

@@ -23,6 +23,10 @@ namespace {
 
 // Four people play to the end: the test presses and lets go of the die for
 // them and clicks one of the figures that have an option.
+std::string SeedName(const ::testing::TestParamInfo<std::uint32_t>& seed) {
+  return "Seed" + std::to_string(seed.param);
+}
+
 class PeopleGame : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(PeopleGame, EndsWithEveryonePlaced) {
@@ -62,7 +66,7 @@ TEST_P(PeopleGame, EndsWithEveryonePlaced) {
   EXPECT_FALSE(game.CanThrow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PeopleGame, ::testing::Range<std::uint32_t>(1, 9));
+INSTANTIATE_TEST_SUITE_P(Seeds, PeopleGame, ::testing::Range<std::uint32_t>(1, 9), SeedName);
 
 // Four computer seats play whole games on the virtual clock, checked after every tick.
 class ComputerGame : public ::testing::TestWithParam<std::uint32_t> {};
@@ -95,7 +99,7 @@ TEST_P(ComputerGame, EndsWithTheBoardSoundThroughout) {
   EXPECT_EQ(table.placesGiven.size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ComputerGame, ::testing::Range<std::uint32_t>(100, 140));
+INSTANTIATE_TEST_SUITE_P(Seeds, ComputerGame, ::testing::Range<std::uint32_t>(100, 140), SeedName);
 
 }  // namespace
 }  // namespace kavrone::test
