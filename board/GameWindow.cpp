@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
+#include "AccessibleParts.h"
 #include "Geometry.h"
 #include "Shape.h"
 
@@ -22,6 +23,8 @@ constexpr char kFigureLetters[5] = {'\0', 'a', 'b', 'c', 'd'};
 }  // namespace
 
 GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(sound) {
+  // Before any control exists, so that each is known by what it is in the game.
+  InstallAccessibleParts();
   setObjectName(QStringLiteral("gameWindow"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(751, 589);
@@ -39,7 +42,7 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   game_ = std::make_unique<Game>(*table_);
   languages_ = std::make_unique<LanguageSwitch>(controls_, *seats_, *table_);
   router_ = new InputRouter(this, controls_.die);
-  NameControls(controls_);
+  accessible_ = std::make_unique<AccessibleBoard>(controls_, *game_, *table_, *seats_);
   Wire();
   // The music starts 300 ms after the window was built.
   table_->Arm(TimedStep::StartMusic);
@@ -234,12 +237,9 @@ void GameWindow::Wire() {
 
   auto effectsMoved = [this] {
     ApplyEffectsSlider(sound_, controls_.effectsSlider->value());
-    controls_.effectsSlider->setAccessibleDescription(
-        DescribeLevel(controls_.effectsSlider->value()));
   };
   auto musicMoved = [this] {
     ApplyMusicSlider(sound_, controls_.musicSlider->value());
-    controls_.musicSlider->setAccessibleDescription(DescribeLevel(controls_.musicSlider->value()));
   };
   connect(c.effectsSlider, &QSlider::valueChanged, this, effectsMoved);
   connect(c.effectsSlider, &QSlider::sliderReleased, this, effectsMoved);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "AccessibleBoard.h"
 #include "Controls.h"
 #include "Game.h"
 #include "InputRouter.h"
@@ -49,6 +50,8 @@ class GameWindow : public QWidget {
   std::unique_ptr<WindowTable> table_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<LanguageSwitch> languages_;
+  // Gone before the game and the table it reads.
+  std::unique_ptr<AccessibleBoard> accessible_;
   InputRouter* router_ = nullptr;
 };
 

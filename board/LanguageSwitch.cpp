@@ -1,5 +1,7 @@
 #include "LanguageSwitch.h"
 
+#include "AccessibleBoard.h"
+
 namespace kavrone {
 
 void LanguageSwitch::Choose(Language language) {
@@ -13,6 +15,9 @@ void LanguageSwitch::Choose(Language language) {
   seats_.SetLanguage(texts);
   table_.SetGameOverText(QString::fromUtf8(texts.gameOver));
   controls_.board->update();
+  if (AccessibleBoard* accessible = AccessibleBoard::Of(controls_.window)) {
+    accessible->SetLanguage(language);
+  }
   if (chosen_) chosen_(language);
 }
 

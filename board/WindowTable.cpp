@@ -7,10 +7,19 @@
 #include <chrono>
 #include <cmath>
 
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
 #include "Geometry.h"
 
 namespace kavrone {
+namespace {
+
+// Tells the screen reader's side of the window what the rules just did.
+template <typename Tell>
+void TellAccessible(const BoardControls& controls, Tell tell) {
+  if (AccessibleBoard* board = AccessibleBoard::Of(controls.window)) tell(*board);
+}
+
+}  // namespace
 
 WindowTable::WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound)
     : controls_(controls), seats_(seats), sound_(sound) {
@@ -45,17 +54,20 @@ void WindowTable::PlaceFigure(int player, int figure, Code code) {
   if (!place || player < 0 || player > 4 || figure < 0 || figure > 4) return;
   if (PictureControl* picture = controls_.figures[player][figure]) {
     picture->move(place->x, place->y);
-    picture->setAccessibleDescription(DescribePlace(code));
   }
+  TellAccessible(controls_, [&](AccessibleBoard& b) { b.FigurePlaced(player, figure, code); });
 }
 
 void WindowTable::ShowDieFace(int face) {
   const int shown = face >= 1 && face <= 6 ? face : 0;
   controls_.die->SetPicture(controls_.dieFaces[static_cast<std::size_t>(shown)]->GetPicture());
-  controls_.die->setAccessibleDescription(DescribeDie(shown));
+  TellAccessible(controls_, [&](AccessibleBoard& b) { b.DieShown(shown); });
 }
 
-void WindowTable::RepaintDie() { controls_.die->repaint(); }
+void WindowTable::RepaintDie() {
+  controls_.die->repaint();
+  TellAccessible(controls_, [](AccessibleBoard& b) { b.DieReleased(); });
+}
 
 void WindowTable::SetDieText(const std::string& text) {
   const QString caption = QString::fromStdString(text);
@@ -78,22 +90,26 @@ void WindowTable::RefreshKindCaptions() { seats_.RefreshKindCaptions(); }
 void WindowTable::MoveTurnMarker(int player) {
   const Place place = TurnMarkerPlace(player);
   controls_.turnMarker->move(place.x, place.y);
-  controls_.turnMarker->setAccessibleDescription(DescribeTurn(player));
+  TellAccessible(controls_, [](AccessibleBoard& b) { b.Changed(); });
 }
 
-void WindowTable::ShowTurnMarker(bool shown) { controls_.turnMarker->setVisible(shown); }
+void WindowTable::ShowTurnMarker(bool shown) {
+  controls_.turnMarker->setVisible(shown);
+  TellAccessible(controls_, [](AccessibleBoard& b) { b.Changed(); });
+}
 
 void WindowTable::ShowPlaceMark(int place, int player) {
   PictureControl* mark = controls_.placeMarks[static_cast<std::size_t>(place)];
   const Place at = PlaceMarkPlace(player);
   mark->move(at.x, at.y);
-  mark->setAccessibleDescription(PlayerName(player));
   mark->show();
+  TellAccessible(controls_, [&](AccessibleBoard& b) { b.PlaceMarkShown(place, player); });
 }
 
 void WindowTable::HidePlaceMarks() {
   for (int place = 1; place <= 4; ++place)
     controls_.placeMarks[static_cast<std::size_t>(place)]->hide();
+  TellAccessible(controls_, [](AccessibleBoard& b) { b.PlaceMarksHidden(); });
 }
 
 void WindowTable::SetWaitCursor(bool wait) {
@@ -126,10 +142,14 @@ void WindowTable::Pause(int ms) {
 void WindowTable::ShowGameOver() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), gameOverText_,
                   QMessageBox::Ok, controls_.window);
+  TellAccessible(controls_, [](AccessibleBoard& b) { b.GameOverShown(); });
   box.exec();
 }
 
-void WindowTable::PlayCue(Cue cue) { sound_.PlayCue(cue); }
+void WindowTable::PlayCue(Cue cue) {
+  sound_.PlayCue(cue);
+  TellAccessible(controls_, [cue](AccessibleBoard& b) { b.CuePlayed(cue); });
+}
 
 void WindowTable::ReseedRandom() {
   random_.seed(static_cast<std::mt19937::result_type>(

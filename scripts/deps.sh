@@ -9,6 +9,7 @@ KAVRONE_PACKAGES=(
   xvfb xdotool x11-utils x11-xserver-utils
   fonts-liberation fonts-dejavu-core
   desktop-file-utils appstream
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 kavrone_missing_packages() {

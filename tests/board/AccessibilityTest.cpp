@@ -1,43 +1,462 @@
 #include <QAccessible>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+#include <vector>
 
+#include "Accessibility.h"
+#include "AccessibleBoard.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
 namespace {
 
-using AccessibilityTest = WindowTest;
+// --- Reading the tree the way an assistive tool does ----------------------
 
-QString Read(QWidget* widget, QAccessible::Text text) {
-  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-  return accessible ? accessible->text(text) : QString();
+QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QString Name(QAccessibleInterface* node) {
+  return node ? node->text(QAccessible::Name) : QString();
+}
+QString Description(QAccessibleInterface* node) {
+  return node ? node->text(QAccessible::Description) : QString();
 }
 
-TEST_F(AccessibilityTest, AScreenReaderCanFollowTheGame) {
-  EXPECT_EQ(Read(ui->die, QAccessible::Name), QStringLiteral("Die"));
-  EXPECT_EQ(Read(ui->die, QAccessible::Description),
-            QStringLiteral("blank: press and hold to roll"));
-  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Name),
-            QStringLiteral("Yellow player, figure 2"));
-  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("in the yard"));
-  EXPECT_EQ(Read(ui->turnMarker, QAccessible::Description), QStringLiteral("Red player is on turn"));
-  EXPECT_EQ(Read(ui->flags[2], QAccessible::Name), QStringLiteral("English"));
-  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Name), QStringLiteral("Music volume"));
-  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Description), QStringLiteral("-15.0 dB"));
+std::vector<QAccessibleInterface*> Children(QAccessibleInterface* node) {
+  std::vector<QAccessibleInterface*> children;
+  for (int i = 0; i < node->childCount(); ++i) children.push_back(node->child(i));
+  return children;
+}
 
-  // The descriptions follow the game.
+// Depth first, the node itself included.
+void Walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
+  visit(node);
+  for (QAccessibleInterface* child : Children(node)) Walk(child, visit);
+}
+
+QAccessibleInterface* Find(QAccessibleInterface* root, QAccessible::Role role,
+                           const QString& name) {
+  QAccessibleInterface* found = nullptr;
+  Walk(root, [&](QAccessibleInterface* node) {
+    if (!found && node->role() == role && Name(node) == name) found = node;
+  });
+  return found;
+}
+
+void DoAction(QAccessibleInterface* node, const QString& action) {
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->actionInterface(), nullptr) << Name(node).toStdString();
+  ASSERT_TRUE(node->actionInterface()->actionNames().contains(action)) << Name(node).toStdString();
+  node->actionInterface()->doAction(action);
+}
+void Press(QAccessibleInterface* node) {
+  DoAction(node, QAccessibleActionInterface::pressAction());
+}
+
+// Runs the event loop until `done`, for at most `ms`.
+bool Until(const std::function<bool()>& done, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!done()) QThread::usleep(200);
+  }
+  return true;
+}
+// Lets every event already posted run, and the lines they speak be said.
+void Settle() {
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+class AccessibilityTest : public WindowTest {
+ protected:
+  QAccessibleInterface* Root() { return Of(window.get()); }
+  QAccessibleInterface* Board() { return Of(ui->board); }
+  QAccessibleInterface* Die() { return Board()->child(0); }
+  QAccessibleInterface* Turn() { return Board()->child(1); }
+  QAccessibleInterface* Seat(int player) { return Board()->child(1 + player); }
+  QAccessibleInterface* FigureNode(int player, int figure) {
+    return Seat(player)->child(1 + figure);
+  }
+  AccessibleBoard& Spoken() { return *AccessibleBoard::Of(window.get()); }
+  void ChooseEnglish() {
+    ui->flags[2]->click();
+    Settle();
+  }
+};
+
+// --- The texts -------------------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  Language language;
+  Code code;
+  int owner;
+  const char* words;
+};
+
+class PlaceInWords : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceInWords, SaysWhereAFigureStandsAsAPlayerWould) {
+  const PlaceCase& c = GetParam();
+  EXPECT_EQ(DescribePlace(c.language, c.code, c.owner), QString::fromUtf8(c.words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlaceInWords,
+    ::testing::Values(
+        PlaceCase{"Yard", Language::English, -23, 2, "in the yard"},
+        PlaceCase{"FarFromHome", Language::English, 17, 1, "square 17"},
+        PlaceCase{"JustEntered", Language::English, 1, 1, "square 1"},
+        PlaceCase{"WithinAThrowOfHome", Language::English, 45, 1,
+                  "square 45, 4 squares before home"},
+        PlaceCase{"LastSquare", Language::English, 48, 1, "square 48, 1 square before home"},
+        PlaceCase{"GreenAcrossTheTurn", Language::English, 7, 2, "square 7, 6 squares before home"},
+        PlaceCase{"GreenOneTooFar", Language::English, 6, 2, "square 6"},
+        PlaceCase{"BluePastSquare48", Language::English, 36, 4, "square 36, 1 square before home"},
+        PlaceCase{"HomeSlot", Language::English, -17, 1, "home slot 3"},
+        PlaceCase{"CzechYard", Language::Czech, -11, 1, "na startu"},
+        PlaceCase{"CzechFew", Language::Czech, 46, 1, "pole 46, 3 pole před domečkem"},
+        PlaceCase{"CzechMany", Language::Czech, 43, 1, "pole 43, 6 polí před domečkem"},
+        PlaceCase{"CzechHome", Language::Czech, -26, 2, "v domečku, pole 2"},
+        PlaceCase{"FrenchOne", Language::French, 24, 3, "case 24, à 1 case de l'arrivée"},
+        PlaceCase{"FrenchHome", Language::French, -48, 4, "à l'arrivée, case 4"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct LanguageCase {
+  const char* name;
+  Language language;
+  const char* die;
+  const char* figure;  // yellow figure 2
+  const char* yard;
+  const char* turn;
+  const char* seat;  // green
+  const char* musicLevel;
+  const char* effectsVolume;
+};
+
+class SpokenLanguage : public AccessibilityTest,
+                       public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SpokenLanguage, NamesAndDescriptionsFollowTheFlags) {
+  const LanguageCase& c = GetParam();
+  // Away and back, so that every text was once in another language.
+  ui->flags[c.language == Language::English ? 0 : 2]->click();
+  ui->flags[static_cast<std::size_t>(c.language)]->click();
+  Settle();
+  EXPECT_EQ(Name(Die()), QString::fromUtf8(c.die));
+  EXPECT_EQ(Name(FigureNode(3, 2)), QString::fromUtf8(c.figure));
+  EXPECT_EQ(Description(FigureNode(3, 2)), QString::fromUtf8(c.yard));
+  EXPECT_TRUE(Description(Turn()).startsWith(QString::fromUtf8(c.turn)))
+      << Description(Turn()).toStdString();
+  EXPECT_TRUE(Description(Die()).contains(QString::fromUtf8(c.turn)));
+  EXPECT_EQ(Name(Seat(2)), QString::fromUtf8(c.seat));
+  EXPECT_EQ(Description(Of(ui->musicSlider)), QString::fromUtf8(c.musicLevel));
+  EXPECT_EQ(Name(Of(ui->effectsSlider)), QString::fromUtf8(c.effectsVolume));
+  // The seat box names its kind in the same language.
+  EXPECT_EQ(Name(Seat(1)->child(0)), QString::fromUtf8(LanguageTexts(c.language).human));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SpokenLanguage,
+    ::testing::Values(
+        LanguageCase{"Czech", Language::Czech, "Kostka", "Žlutá figurka 2", "Na startu",
+                     "Červený hráč je na tahu.", "Zelený hráč", "-15,0 dB", "Hlasitost zvuků"},
+        LanguageCase{"French", Language::French, "Dé", "Le pion jaune 2", "Au départ",
+                     "Le joueur rouge joue.", "Le joueur vert", "-15,0 dB", "Volume des effets"},
+        LanguageCase{"English", Language::English, "Die", "Yellow figure 2", "In the yard",
+                     "Red player is on turn.", "Green player", "-15.0 dB", "Effects volume"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- The tree ----------------------------------------------------------------
+
+TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) {
+  ChooseEnglish();
+  QAccessibleInterface* root = Root();
+  const std::vector<QAccessibleInterface*> top = Children(root);
+  ASSERT_EQ(top.size(), 9u);
+  EXPECT_EQ(top[0], Board());
+  const QObject* expectedTop[] = {ui->board,         ui->newGameButton,  ui->flags[0],
+                                  ui->flags[1],      ui->flags[2],       ui->musicSlider,
+                                  ui->effectsSlider, ui->minimiseButton, ui->quitButton};
+  for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]->object(), expectedTop[i]) << i;
+
+  // The board: the die, the turn, the four seats.
+  ASSERT_EQ(Board()->childCount(), 6);
+  EXPECT_EQ(Die()->role(), QAccessible::Button);
+  EXPECT_EQ(Name(Die()), QStringLiteral("Die"));
+  EXPECT_EQ(Turn()->role(), QAccessible::StatusBar);
+  const char* seats[] = {"Red player", "Green player", "Yellow player", "Blue player"};
+  for (int player = 1; player <= 4; ++player) {
+    QAccessibleInterface* seat = Seat(player);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->role(), QAccessible::Grouping);
+    EXPECT_EQ(Name(seat), QString::fromUtf8(seats[player - 1]));
+    EXPECT_EQ(seat->parent(), Board());
+    EXPECT_EQ(Board()->indexOfChild(seat), 1 + player);
+    ASSERT_EQ(seat->childCount(), 6);
+    EXPECT_EQ(seat->child(0)->object(), ui->seatBoxes[player]);
+    EXPECT_EQ(seat->child(0)->role(), QAccessible::CheckBox);
+    EXPECT_EQ(seat->child(1)->object(), ui->nameEdits[player]);
+    EXPECT_EQ(Description(seat), QStringLiteral("Human"));
+    for (int figure = 1; figure <= 4; ++figure) {
+      QAccessibleInterface* node = FigureNode(player, figure);
+      EXPECT_EQ(node->object(), ui->figures[player][figure]);
+      EXPECT_EQ(node->role(), QAccessible::Button);
+      EXPECT_EQ(node->parent(), seat);
+      EXPECT_EQ(seat->indexOfChild(node), 1 + figure);
+    }
+  }
+  EXPECT_EQ(Die()->parent(), Board());
+  EXPECT_EQ(Turn()->parent(), Board());
+
+  // Every stop speaks; no square and no hidden picture is met.
+  int stops = 0;
+  Walk(root, [&](QAccessibleInterface* node) {
+    ++stops;
+    EXPECT_FALSE(Name(node).isEmpty()) << "a silent " << node->role();
+    EXPECT_EQ(dynamic_cast<Square*>(node->object()), nullptr);
+    for (PictureControl* face : ui->dieFaces) EXPECT_NE(node->object(), face);
+    EXPECT_NE(node->object(), ui->card);
+  });
+  EXPECT_EQ(stops, 1 + 9 + 2 + 4 * (1 + 6));
+
+  // The die is found where it is drawn.
+  const QPoint dieCentre = ui->die->mapToGlobal(ui->die->rect().center());
+  EXPECT_EQ(Board()->childAt(dieCentre.x(), dieCentre.y()), Die());
+}
+
+// --- Actions -------------------------------------------------------------------
+
+TEST_F(AccessibilityTest, TheDiesActionThrowsLikeAPressAndRelease) {
+  ChooseEnglish();
   Game& game = window->GetGame();
-  game.FigurePos[3][2] = 30;
-  table().PlaceFigure(3, 2, 30);
-  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("on square 30"));
-  table().PlaceFigure(3, 2, HomeSlot(3, 2));
-  EXPECT_EQ(Read(ui->figures[3][2], QAccessible::Description), QStringLiteral("home, slot 2"));
-  table().ShowDieFace(4);
-  EXPECT_EQ(Read(ui->die, QAccessible::Description), QStringLiteral("shows 4"));
-  ui->musicSlider->setValue(200);
-  EXPECT_EQ(Read(ui->musicSlider, QAccessible::Description), QStringLiteral("silent"));
-  // A seat box reads out its kind.
-  table().SetSeatKind(2, PlayerKind::Computer);
-  EXPECT_EQ(Read(ui->seatBoxes[2], QAccessible::Name), QString::fromUtf8("Počítač"));
+  ui->newGameButton->setFocus();
+  Press(Die());
+  Settle();
+  EXPECT_EQ(sound.Count(Cue::DieRolls), 1);
+  EXPECT_FALSE(table().IsArmed(TimedStep::RollDie));
+  ASSERT_GE(game.DieValue, 1);
+  ASSERT_LE(game.DieValue, 6);
+  // The press took the focus to the die, as a mouse press does.
+  EXPECT_EQ(QApplication::focusWidget(), ui->focusHolder);
+  EXPECT_TRUE(
+      Description(Die()).startsWith(QStringLiteral("Red player throws %1.").arg(game.DieValue)))
+      << Description(Die()).toStdString();
+}
+
+struct FigureActionCase {
+  const char* name;
+  bool throwSix;  // player 1 has thrown a six first
+  int player;
+  int figure;
+  Cue cue;
+  Code after;
+};
+
+class FigureAction : public AccessibilityTest,
+                     public ::testing::WithParamInterface<FigureActionCase> {};
+
+TEST_P(FigureAction, IsTakenExactlyWhenAClickIs) {
+  const FigureActionCase& c = GetParam();
+  ChooseEnglish();
+  Game& game = window->GetGame();
+  if (c.throwSix) {
+    game.PressDie();
+    game.DieValue = 6;
+    game.ReleaseDie();
+    Settle();
+  }
+  const bool said =
+      Description(FigureNode(c.player, c.figure)).contains(QStringLiteral("can move"));
+  sound.played.clear();
+  Press(FigureNode(c.player, c.figure));
+  Settle();
+  ASSERT_FALSE(sound.played.empty());
+  EXPECT_EQ(sound.played.front(), c.cue);
+  EXPECT_EQ(game.FigurePos[c.player][c.figure], c.after);
+  // The description said so beforehand.
+  EXPECT_EQ(said, c.cue != Cue::Refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, FigureAction,
+    ::testing::Values(FigureActionCase{"BeforeAnyThrow", false, 1, 1, Cue::Refused, -11},
+                      FigureActionCase{"AnotherPlayersFigure", true, 2, 1, Cue::Refused, -21},
+                      FigureActionCase{"WithItsOption", true, 1, 3, Cue::Entry, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- Announcements -----------------------------------------------------------
+
+struct TurnCase {
+  const char* name;
+  Language language;
+  std::vector<const char*> lines;
+  const char* movable;  // what the die says after the throw
+  const char* press;    // and once the turn has passed
+};
+
+class AnnouncedTurn : public AccessibilityTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
+  const TurnCase& c = GetParam();
+  ui->flags[static_cast<std::size_t>(c.language)]->click();
+  table().SetSeatKind(2, PlayerKind::Human);
+  // Red has figure 1 on square 5, Green figure 2 on square 8; Red throws 3.
+  Game& game = window->GetGame();
+  game.FigurePos[1][1] = 5;
+  table().PlaceFigure(1, 1, 5);
+  game.FigurePos[2][2] = 8;
+  table().PlaceFigure(2, 2, 8);
+  Settle();
+  const qsizetype before = Spoken().Announcements().size();
+  QStringList expected;
+  for (const char* line : c.lines) expected << QString::fromUtf8(line);
+
+  game.PressDie();
+  game.DieValue = 3;  // what the roll showed when let go
+  game.ReleaseDie();
+  Settle();
+  // The die's live description tells the throw, then what can move.
+  EXPECT_TRUE(Description(Die()).startsWith(expected[0])) << Description(Die()).toStdString();
+  EXPECT_TRUE(Description(Die()).endsWith(QString::fromUtf8(c.movable)))
+      << Description(Die()).toStdString();
+
+  Press(FigureNode(1, 1));
+  Settle();
+  ASSERT_EQ(game.FigurePos[1][1], 8);
+  ASSERT_EQ(game.FigurePos[2][2], -22);
+  EXPECT_EQ(Spoken().Announcements().mid(before), expected);
+  // The move, the capture and the new turn are told at once, then what to do.
+  EXPECT_EQ(Description(Die()),
+            expected.mid(1).join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::fromUtf8(c.press));
+  EXPECT_EQ(Description(Turn()), expected.back());
+  EXPECT_EQ(Description(FigureNode(2, 2)), Sentence(DescribePlace(c.language, -22, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AnnouncedTurn,
+    ::testing::Values(
+        TurnCase{
+            "English",
+            Language::English,
+            {"Red player throws 3.", "Red figure 1 moves to square 8.",
+             "Green figure 2 is captured and goes back to its yard.", "Green player is on turn."},
+            "Figures that can move: 1.",
+            "Press the die to throw."},
+        TurnCase{"Czech",
+                 Language::Czech,
+                 {"Červený hráč hodil 3.", "Červená figurka 1 táhne na pole 8.",
+                  "Zelená figurka 2 je vyhozena zpět na start.", "Zelený hráč je na tahu."},
+                 "Táhnout mohou figurky 1.",
+                 "Stiskněte kostku a hoďte."},
+        TurnCase{"French",
+                 Language::French,
+                 {"Le joueur rouge fait 3.", "Le pion rouge 1 va sur la case 8.",
+                  "Le pion vert 2 est pris et retourne au départ.", "Le joueur vert joue."},
+                 "Pions jouables : 1.",
+                 "Appuyez sur le dé pour lancer."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- A whole game --------------------------------------------------------------
+
+TEST_F(AccessibilityTest, AOneSeatGameIsPlayedToItsEndThroughTheAccessibilityInterfaceAlone) {
+  // The pauses after a throw without a move last a millisecond here.
+  table().SetPace(0.001);
+  QAccessibleInterface* root = Root();
+  Press(Find(root, QAccessible::Button, QStringLiteral("English")));
+  ASSERT_TRUE(Until([&] { return Find(root, QAccessible::Button, QStringLiteral("Die")); }));
+  QAccessibleInterface* die = Find(root, QAccessible::Button, QStringLiteral("Die"));
+  const char* others[] = {"Green player", "Yellow player", "Blue player"};
+  for (const char* seatName : others) {
+    QAccessibleInterface* seat = Find(root, QAccessible::Grouping, QString::fromUtf8(seatName));
+    ASSERT_NE(seat, nullptr);
+    DoAction(seat->child(0), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Description(seat), QStringLiteral("Nobody"));
+  }
+  QAccessibleInterface* red = Find(root, QAccessible::Grouping, QStringLiteral("Red player"));
+  ASSERT_NE(red, nullptr);
+
+  // The game-over message is read and closed through its own interface.
+  QString gameOverText;
+  bool closing = false;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || closing) return;
+    closing = true;
+    QAccessibleInterface* ok = nullptr;
+    Walk(Of(modal), [&](QAccessibleInterface* node) {
+      if (node->role() == QAccessible::StaticText && gameOverText.isEmpty())
+        gameOverText = Name(node);
+      if (node->role() == QAccessible::Button) ok = node;
+    });
+    Press(ok);
+  });
+  closer.start();
+
+  // One step of a player who hears the descriptions: move a figure that can
+  // move, else throw when the die asks for it.
+  int throws = 0;
+  int moves = 0;
+  auto act = [&]() -> bool {
+    QAccessibleInterface* movable = nullptr;
+    QStringList numbers;
+    for (int figure = 1; figure <= 4; ++figure) {
+      QAccessibleInterface* node = red->child(1 + figure);
+      if (Description(node).contains(QStringLiteral("can move to"))) {
+        if (!movable) movable = node;
+        numbers << QString::number(figure);
+      }
+    }
+    const QString dieSays = Description(die);
+    if (movable) {
+      // The die lists the same figures as the figures themselves.
+      EXPECT_TRUE(dieSays.contains(
+          QStringLiteral("Figures that can move: %1.").arg(numbers.join(QStringLiteral(", ")))))
+          << dieSays.toStdString();
+      Press(movable);
+      ++moves;
+      return true;
+    }
+    if (dieSays.endsWith(QStringLiteral("Press the die to throw.")) ||
+        dieSays.endsWith(QStringLiteral("throw again."))) {
+      Press(die);
+      ++throws;
+      return true;
+    }
+    return false;
+  };
+  QDeadlineTimer deadline(120000);
+  while (!closing || QApplication::activeModalWidget()) {
+    ASSERT_FALSE(deadline.hasExpired()) << throws << " throws, " << moves << " moves; the die says "
+                                        << Description(die).toStdString();
+    if (!closing && act()) {
+      Settle();
+    } else {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      QThread::usleep(200);
+    }
+  }
+  closer.stop();
+
+  EXPECT_EQ(gameOverText, QStringLiteral("Game over"));
+  EXPECT_GT(moves, 10);
+  Settle();
+  for (int figure = 1; figure <= 4; ++figure) {
+    EXPECT_TRUE(Description(red->child(1 + figure)).startsWith(QStringLiteral("Home slot")));
+  }
+  EXPECT_TRUE(
+      Description(die).endsWith(QStringLiteral("Red player finishes in 1st place. Game over.")))
+      << Description(die).toStdString();
+  EXPECT_EQ(Description(Turn()), QStringLiteral("Game over. Places: 1st place: Red player."));
+  EXPECT_EQ(Description(red), QStringLiteral("1st place"));
+  const QStringList& lines = Spoken().Announcements();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines.back(), QStringLiteral("Game over."));
+  EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Red player finishes in 1st place."));
 }
 
 }  // namespace
