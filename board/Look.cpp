@@ -26,9 +26,17 @@ class GameStyle : public QProxyStyle {
   }
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const override {
-    // The volume sliders' thumb is 10 pixels long.
-    if (metric == QStyle::PM_SliderLength) return 10;
-    return QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      // The volume sliders' thumb is 10 pixels long.
+      case QStyle::PM_SliderLength:
+        return 10;
+      // A seat box's caption starts right by its tick square, where the name
+      // edit covers it, and leaves room before a place mark beside it.
+      case QStyle::PM_CheckBoxLabelSpacing:
+        return 3;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
   }
 };
 
@@ -36,7 +44,9 @@ class GameStyle : public QProxyStyle {
 
 void ApplyGameLook() {
   QApplication::setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-  QFont font(QStringLiteral("Liberation Sans"));
+  // Eleven pixels high, as the board was laid out for; the narrow face
+  // keeps every caption whole in its 73-pixel seat box.
+  QFont font(QStringLiteral("Liberation Sans Narrow"));
   font.setPixelSize(11);
   QApplication::setFont(font);
 }
