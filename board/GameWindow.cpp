@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Accessibility.h"
+#include "FixedPlace.h"
 #include "Geometry.h"
 #include "Shape.h"
 
@@ -32,6 +33,9 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   setAutoFillBackground(true);
   setWindowIcon(QIcon(QPixmap::fromImage(
       Picture::Load(QStringLiteral("window_icon.svg"), {330, 249})->Rendered({330, 249}, 1.0))));
+
+  // The card stays where the game puts it; no window manager moves it.
+  new FixedPlace(this);
 
   controls_.window = this;
   BuildControls();

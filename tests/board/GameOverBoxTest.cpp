@@ -21,9 +21,13 @@ TEST_P(GameOverBox, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->windowTitle(), box->text(), box->buttons().value(0)->text(),
-            static_cast<int>(box->buttons().size()), box->size(),
-            QFontMetrics(QApplication::font("QWorkspaceTitleBar")).horizontalAdvance(box->windowTitle())};
+    seen = {box->windowTitle(),
+            box->text(),
+            box->buttons().value(0)->text(),
+            static_cast<int>(box->buttons().size()),
+            box->size(),
+            QFontMetrics(QApplication::font("QWorkspaceTitleBar"))
+                .horizontalAdvance(box->windowTitle())};
     box->button(QMessageBox::Ok)->click();
   });
   table().ShowGameOver();

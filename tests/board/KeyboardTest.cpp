@@ -161,8 +161,7 @@ TEST_F(WindowTest, ReturnOnAFlagSwitchesTheLanguage) {
     flag->setFocus();
     QTest::keyClick(flag, Qt::Key_Return);
     EXPECT_EQ(window->CurrentLanguage(), language);
-    EXPECT_EQ(ui->newGameButton->text(),
-              QString::fromUtf8(LanguageTexts(language).newGame));
+    EXPECT_EQ(ui->newGameButton->text(), QString::fromUtf8(LanguageTexts(language).newGame));
   }
 }
 

@@ -45,9 +45,9 @@ class ScreenTest : public WindowTest {
   void RealClick(QPoint inWindow) {
     const QPoint at = ((window->pos() + inWindow) * Scale()) + QPoint(1, 1) * (Scale() / 2);
     QProcess xdo;
-    xdo.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                          QString::number(at.y()), QStringLiteral("click"),
-                                          QStringLiteral("1")});
+    xdo.start(QStringLiteral("xdotool"),
+              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+               QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(xdo.waitForFinished(10000));
     QTest::qWait(200);
   }
@@ -100,8 +100,9 @@ TEST_F(ScreenTest, TheScreenShowsTheWindowsOwnPictureExceptWhereItIsKeyGrey) {
   QPoint firstWrong;
   for (int y = reach; y < h - reach; ++y) {
     for (int x = reach; x < w - reach; ++x) {
-      const int around = keys[at(x + reach + 1, y + reach + 1)] - keys[at(x - reach, y + reach + 1)] -
-                         keys[at(x + reach + 1, y - reach)] + keys[at(x - reach, y - reach)];
+      const int around = keys[at(x + reach + 1, y + reach + 1)] -
+                         keys[at(x - reach, y + reach + 1)] - keys[at(x + reach + 1, y - reach)] +
+                         keys[at(x - reach, y - reach)];
       const int area = (2 * reach + 1) * (2 * reach + 1);
       const QRgb screen = shown.pixel(x, y);
       bool right = true;
@@ -115,9 +116,9 @@ TEST_F(ScreenTest, TheScreenShowsTheWindowsOwnPictureExceptWhereItIsKeyGrey) {
       if (!right && wrong++ == 0) firstWrong = QPoint(x, y);
     }
   }
-  EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y() << ": "
-                      << std::hex << shown.pixel(firstWrong) << " for " << own.pixel(firstWrong)
-                      << std::dec << " of " << w << "x" << h;
+  EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y() << ": " << std::hex
+                      << shown.pixel(firstWrong) << " for " << own.pixel(firstWrong) << std::dec
+                      << " of " << w << "x" << h;
   // The card fills most of the window; its surroundings are a thin margin.
   EXPECT_GT(drawn, w * h * 8 / 10);
   EXPECT_GT(seeThrough, w * h / 50);

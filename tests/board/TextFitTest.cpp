@@ -65,7 +65,8 @@ TEST_P(TextFit, TheNewGameCaptionIsWholeBesideItsPicture) {
   option.text = button->text();
   option.icon = button->icon();
   option.iconSize = button->iconSize();
-  const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QRect room =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   // The picture, four pixels, then the caption, all centred together.
   EXPECT_LE(button->iconSize().width() + 4 + TextWidth(button, button->text()), room.width())
       << button->text().toStdString();
