@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
@@ -75,6 +76,13 @@ void GlyphButton::paintEvent(QPaintEvent*) {
   const int y = (height() - natural.height()) / 2;
   const int shift = isDown() ? 1 : 0;
   painter.drawImage(QPoint(x + shift, y + shift), glyph_->Rendered(natural, devicePixelRatioF()));
+  // The glyph covers the face: the keyboard's place is marked over it.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(2, 2, -2, -2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
 }
 
 namespace {
