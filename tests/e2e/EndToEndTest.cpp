@@ -230,10 +230,13 @@ TEST_F(Game, APersonThrowsAndMoves) {
     }
     return count;
   };
+  // The outlined figure with its mark shows some 37 such pixels; an empty
+  // square a handful at most.
+  constexpr int kFigureRed = 25;
   // Only the figure, not the red square beneath it.
   const QRect yardBody(yardFigure.topLeft(), QSize(25, 24));
   const QRect squareBody(squareOne.topLeft(), QSize(25, 24));
-  ASSERT_GT(redPixels(yardBody), 40);
+  ASSERT_GT(redPixels(yardBody), kFigureRed);
   ASSERT_LT(redPixels(squareBody), 5);
   bool moved = false;
   for (int throwNumber = 0; throwNumber < 60 && !moved; ++throwNumber) {
@@ -244,7 +247,7 @@ TEST_F(Game, APersonThrowsAndMoves) {
     // A click on the figure: refused without a six, an entry with one.
     Click(kPanel + QPoint(96 + 12, 359 + 16));
     QTest::qWait(900);
-    moved = redPixels(squareBody) > 40;
+    moved = redPixels(squareBody) > kFigureRed;
   }
   ASSERT_TRUE(moved) << "no six in sixty throws";
   EXPECT_LT(redPixels(yardBody), 5);
