@@ -23,8 +23,8 @@ struct BoardControls {
   FocusHolder* focusHolder = nullptr;
   QWidget* board = nullptr;  // the panel of squares and pieces
 
-  QSlider* effectsSlider = nullptr;
-  QSlider* musicSlider = nullptr;
+  VolumeSlider* effectsSlider = nullptr;
+  VolumeSlider* musicSlider = nullptr;
   QPushButton* minimiseButton = nullptr;
   QPushButton* quitButton = nullptr;
   std::array<QPushButton*, 3> flags{};  // by Language

@@ -5,8 +5,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "AccessibleBoard.h"
 #include "AccessibleParts.h"
+#include "FixedPlace.h"
 #include "Geometry.h"
 #include "Shape.h"
 
@@ -35,6 +37,9 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   setAutoFillBackground(true);
   setWindowIcon(QIcon(QPixmap::fromImage(
       Picture::Load(QStringLiteral("window_icon.svg"), {330, 249})->Rendered({330, 249}, 1.0))));
+
+  // The card stays where the game puts it; no window manager moves it.
+  new FixedPlace(this);
 
   controls_.window = this;
   BuildControls();
@@ -102,22 +107,8 @@ void GameWindow::BuildControls() {
   controls_.board->setFocusPolicy(Qt::NoFocus);
   BuildBoard();
 
-  auto makeSlider = [this](const QString& name, QRect geometry, int position) {
-    auto* slider = new QSlider(Qt::Vertical, this);
-    slider->setObjectName(name);
-    slider->setGeometry(geometry);
-    slider->setRange(0, 200);
-    slider->setSingleStep(1);
-    slider->setPageStep(0);
-    slider->setTickPosition(QSlider::NoTicks);
-    // The minimum at the top; the up arrow moves the thumb up.
-    slider->setInvertedAppearance(true);
-    slider->setInvertedControls(true);
-    slider->setValue(position);
-    return slider;
-  };
   controls_.effectsSlider =
-      makeSlider(QStringLiteral("effectsSlider"), QRect(584, 112, 17, 145), 0);
+      new VolumeSlider(this, QStringLiteral("effectsSlider"), QRect(584, 112, 17, 145), 0);
   auto* minimise =
       new GlyphButton(this, QStringLiteral("minimiseButton"), QRect(576, 48, 25, 25), false);
   minimise->SetGlyph(Picture::Load(QStringLiteral("minimise.svg"), {25, 25}));
@@ -125,7 +116,8 @@ void GameWindow::BuildControls() {
   auto* quit = new GlyphButton(this, QStringLiteral("quitButton"), QRect(608, 40, 25, 25), false);
   quit->SetGlyph(Picture::Load(QStringLiteral("quit.svg"), {18, 18}));
   controls_.quitButton = quit;
-  controls_.musicSlider = makeSlider(QStringLiteral("musicSlider"), QRect(568, 112, 17, 145), 30);
+  controls_.musicSlider =
+      new VolumeSlider(this, QStringLiteral("musicSlider"), QRect(568, 112, 17, 145), 30);
   static const char* const kFlagNames[3] = {"czechFlag", "frenchFlag", "englishFlag"};
   for (int i = 0; i < 3; ++i) {
     auto* flag = new GlyphButton(this, QString::fromUtf8(kFlagNames[i]),
@@ -134,7 +126,7 @@ void GameWindow::BuildControls() {
         Picture::Load(QString::fromUtf8(LanguageTexts(Language(i)).flagPicture), {24, 16}));
     controls_.flags[static_cast<std::size_t>(i)] = flag;
   }
-  auto* newGame = new QPushButton(this);
+  auto* newGame = new GameButton(this);
   newGame->setObjectName(QStringLiteral("newGameButton"));
   newGame->setGeometry(544, 288, 129, 30);
   newGame->setText(QString::fromUtf8(LanguageTexts(Language::Czech).newGame));
@@ -235,16 +227,11 @@ void GameWindow::Wire() {
     }
   }
 
-  auto effectsMoved = [this] {
-    ApplyEffectsSlider(sound_, controls_.effectsSlider->value());
-  };
-  auto musicMoved = [this] {
-    ApplyMusicSlider(sound_, controls_.musicSlider->value());
-  };
-  connect(c.effectsSlider, &QSlider::valueChanged, this, effectsMoved);
-  connect(c.effectsSlider, &QSlider::sliderReleased, this, effectsMoved);
-  connect(c.musicSlider, &QSlider::valueChanged, this, musicMoved);
-  connect(c.musicSlider, &QSlider::sliderReleased, this, musicMoved);
+  // Every change of a slider runs its handler, also one that leaves it where it was.
+  auto effectsMoved = [this] { ApplyEffectsSlider(sound_, controls_.effectsSlider->value()); };
+  auto musicMoved = [this] { ApplyMusicSlider(sound_, controls_.musicSlider->value()); };
+  c.effectsSlider->OnChange = effectsMoved;
+  c.musicSlider->OnChange = musicMoved;
 
   table_->OnStep([this](TimedStep step) { RunStep(step); });
   // The lettering reaches past the card in some languages.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPushButton>
+#include <QSlider>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "Picture.h"
@@ -36,8 +38,17 @@ class Square : public QWidget {
   QColor colour_;
 };
 
+// A push button that Enter and Return click, as Space does.
+class GameButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 // A picture button that shows only its glyph, centred or at the left edge.
-class GlyphButton : public QPushButton {
+class GlyphButton : public GameButton {
  public:
   GlyphButton(QWidget* parent, const QString& name, QRect geometry, bool glyphLeft);
   void SetGlyph(std::shared_ptr<Picture> glyph);
@@ -48,6 +59,32 @@ class GlyphButton : public QPushButton {
  private:
   std::shared_ptr<Picture> glyph_;
   bool glyphLeft_;
+};
+
+// A volume slider: 0 (full level) at the top, 200 (silence) at the bottom.
+// Right and Down move it toward the bottom, Left and Up toward the top. A
+// click on the track beside the thumb does not move it.
+class VolumeSlider : public QSlider {
+ public:
+  VolumeSlider(QWidget* parent, const QString& name, QRect geometry, int position);
+
+  // Runs at every move, and also at a key press or a click on the track
+  // that leaves the thumb where it was, at the end of a key press and at the
+  // end of a drag: the sample of the new level sounds each time.
+  std::function<void()> OnChange;
+
+  // Where the thumb stands now, in the slider's own pixels.
+  QRect Thumb() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Changed();
+  bool held_ = false;  // a press the slider took, until its release
 };
 
 // The seat whose colour a square wears; 0 for a plain ring square.

@@ -1,6 +1,7 @@
 #include "WindowTable.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QThread>
 #include <algorithm>
@@ -142,6 +143,12 @@ void WindowTable::Pause(int ms) {
 void WindowTable::ShowGameOver() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), gameOverText_,
                   QMessageBox::Ok, controls_.window);
+  // Wide enough that a window manager shows its title whole; the box sizes
+  // itself to its layout, so the width is held by a strut across it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(kGameOverMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   TellAccessible(controls_, [](AccessibleBoard& b) { b.GameOverShown(); });
   box.exec();
 }

@@ -18,6 +18,9 @@ namespace kavrone {
 // message, the sound and the random source.
 class WindowTable : public Table {
  public:
+  // The game-over message is never narrower than this.
+  static constexpr int kGameOverMinWidth = 240;
+
   WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound);
   ~WindowTable() override;
   WindowTable(const WindowTable&) = delete;

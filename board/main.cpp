@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GameWindow.h"
 #include "Languages.h"
 #include "Look.h"
-#include "GameWindow.h"
 #include "OpenAlSound.h"
 
 namespace {
@@ -23,17 +23,18 @@ bool DisplayReachable() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool x11 = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-  if (x11) {
-    if (!DisplayReachable()) {
-      std::fprintf(stderr, "kavrone: no display: the game needs a graphical X11 desktop\n");
-      return 1;
-    }
-    // The see-through card and the window's place need X11, also under Wayland.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+  // The see-through card and its centred place need X11: the game takes the
+  // X display whenever one answers, also in a session that asks Qt for
+  // Wayland or another platform. Without one it says so and ends, whatever
+  // platform the session names.
+  if (!DisplayReachable()) {
+    std::fprintf(stderr, "kavrone: no display: the game needs a graphical X11 desktop\n");
+    return 1;
   }
+  qputenv("QT_QPA_PLATFORM", "xcb");
   // The board is laid out in pixels of a 96 dpi screen.
-  QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavrone"));
   kavrone::ApplyGameLook();

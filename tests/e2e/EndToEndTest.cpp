@@ -98,7 +98,8 @@ class Game : public ::testing::Test {
     const QString text = Xdo({QStringLiteral("getwindowgeometry"), window});
     QRect rect;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-      const QString value = line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+      const QString value =
+          line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
       if (line.trimmed().startsWith(QLatin1String("Position"))) {
         rect.moveTopLeft({value.section(QLatin1Char(','), 0, 0).toInt(),
                           value.section(QLatin1Char(','), 1, 1).toInt()});
@@ -156,8 +157,8 @@ TEST_F(Game, OpensCentredAsABorderlessCard) {
   const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
   const QRect geometry = Geometry();
   EXPECT_EQ(geometry.size(), QSize(751, 589));
-  EXPECT_EQ(geometry.topLeft(),
-            QPoint(std::max(0, (screen.width() - 751) / 2), std::max(0, (screen.height() - 589) / 2)));
+  EXPECT_EQ(geometry.topLeft(), QPoint(std::max(0, (screen.width() - 751) / 2),
+                                       std::max(0, (screen.height() - 589) / 2)));
   EXPECT_EQ(Title(), QString::fromUtf8("Jane Kavrone, nezlob se!"));
 
   // The card is blue where no control stands on it.
@@ -212,7 +213,6 @@ TEST_F(Game, QuitEndsTheGameAtOnce) {
   EXPECT_EQ(game.exitCode(), 0);
 }
 
-
 TEST_F(Game, APersonThrowsAndMoves) {
   // Player 1 plays alone: the other three seats become empty.
   for (int player = 2; player <= 4; ++player) ClickBox(player, 1);
@@ -230,10 +230,13 @@ TEST_F(Game, APersonThrowsAndMoves) {
     }
     return count;
   };
+  // The outlined figure with its mark shows some 37 such pixels; an empty
+  // square a handful at most.
+  constexpr int kFigureRed = 25;
   // Only the figure, not the red square beneath it.
   const QRect yardBody(yardFigure.topLeft(), QSize(25, 24));
   const QRect squareBody(squareOne.topLeft(), QSize(25, 24));
-  ASSERT_GT(redPixels(yardBody), 25);
+  ASSERT_GT(redPixels(yardBody), kFigureRed);
   ASSERT_LT(redPixels(squareBody), 5);
   bool moved = false;
   for (int throwNumber = 0; throwNumber < 60 && !moved; ++throwNumber) {
@@ -244,7 +247,7 @@ TEST_F(Game, APersonThrowsAndMoves) {
     // A click on the figure: refused without a six, an entry with one.
     Click(kPanel + QPoint(96 + 12, 359 + 16));
     QTest::qWait(900);
-    moved = redPixels(squareBody) > 25;
+    moved = redPixels(squareBody) > kFigureRed;
   }
   ASSERT_TRUE(moved) << "no six in sixty throws";
   EXPECT_LT(redPixels(yardBody), 5);
@@ -285,20 +288,76 @@ TEST_F(Game, FourComputerSeatsPlayOnAndQuitEndsThemAtOnce) {
   EXPECT_EQ(game.state(), QProcess::NotRunning);
 }
 
-TEST(NoDisplay, OneClearLineAndAFailureCode) {
+// The platform a session asks Qt for, if any ("" for none).
+class NoDisplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoDisplay, OneClearLineAndAFailureCodeWithoutACrash) {
   QProcess game;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4242"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  const QString platform = QString::fromUtf8(GetParam());
+  if (!platform.isEmpty()) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // A Wayland session names its server; none answers here.
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("kavrone-no-such-server"));
+  }
   game.setProcessEnvironment(environment);
   game.start(QStringLiteral(KAVRONE_BINARY), {});
   ASSERT_TRUE(game.waitForFinished(10000));
+  // Ended on its own, not by a signal (an abort leaves a core).
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(game.exitCode(), 0);
   const QString err = QString::fromUtf8(game.readAllStandardError()).trimmed();
-  EXPECT_FALSE(err.isEmpty());
+  EXPECT_TRUE(err.contains(QLatin1String("display"))) << err.toStdString();
   EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+}
+
+std::string PlatformName(const ::testing::TestParamInfo<const char*>& platform) {
+  const std::string name = platform.param;
+  return name.empty() ? std::string("NoneAsked") : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, NoDisplay, ::testing::Values("", "wayland", "xcb", "offscreen"),
+                         PlatformName);
+
+// A Wayland session with an X display beside it: the game takes X, where
+// its card can be see-through.
+TEST(WaylandSession, TheGameTakesTheXDisplayAndItsShape) {
+  QProcess game;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("kavrone-no-such-server"));
+  environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+  game.setProcessEnvironment(environment);
+  game.start(QStringLiteral(KAVRONE_BINARY), {});
+  ASSERT_TRUE(game.waitForStarted());
+  QString window;
+  QElapsedTimer clock;
+  clock.start();
+  while (window.isEmpty() && clock.elapsed() < 15000 && game.state() == QProcess::Running) {
+    window = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("Jane Kavrone")})
+                 .section(QLatin1Char('\n'), 0, 0);
+    QTest::qWait(100);
+  }
+  ASSERT_FALSE(window.isEmpty()) << QString::fromUtf8(game.readAllStandardError()).toStdString();
+  // Shaped: the shape's extents lie inside the window, short of its corners.
+  QProcess info;
+  QString shape;
+  while (clock.elapsed() < 15000) {
+    info.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-shape"), QStringLiteral("-id"), window});
+    info.waitForFinished(10000);
+    shape = QString::fromUtf8(info.readAllStandardOutput());
+    if (shape.contains(QLatin1String("Window shape extents"))) break;
+    QTest::qWait(100);
+  }
+  EXPECT_TRUE(shape.contains(QLatin1String("Window shape extents"))) << shape.toStdString();
+  EXPECT_FALSE(shape.contains(QLatin1String("extents:  751x589+0+0"))) << shape.toStdString();
+  game.kill();
+  game.waitForFinished();
 }
 
 }  // namespace

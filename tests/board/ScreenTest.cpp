@@ -1,0 +1,153 @@
+// The window as it stands on screens of other scales and depths. Each run of
+// this binary gets a private X screen of its own (on_own_screen.sh), so the
+// same checks hold at every scale and depth listed in CMakeLists.txt.
+
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <cmath>
+#include <vector>
+
+#include "WindowFixture.h"
+
+namespace kavrone {
+namespace {
+
+// A plain window behind the game that counts the presses it gets.
+class Backdrop : public QWidget {
+ public:
+  Backdrop() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setPalette(QPalette(QColor::fromRgb(kBackdrop)));
+    setAutoFillBackground(true);
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+  }
+  static constexpr QRgb kBackdrop = 0xffff00ff;
+  int presses = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+class ScreenTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    WindowTest::SetUp();
+    window->raise();
+    QTest::qWait(300);
+  }
+
+  qreal Scale() const { return window->devicePixelRatioF(); }
+
+  // Clicks a point of the game window with real X input, in screen pixels.
+  void RealClick(QPoint inWindow) {
+    const QPoint at = ((window->pos() + inWindow) * Scale()) + QPoint(1, 1) * (Scale() / 2);
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"),
+              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+               QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdo.waitForFinished(10000));
+    QTest::qWait(200);
+  }
+
+  Backdrop backdrop;
+};
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+TEST_F(ScreenTest, TheScreenShowsTheWindowsOwnPictureExceptWhereItIsKeyGrey) {
+  const qreal scale = Scale();
+  // The window's own picture at full colour, in screen pixels.
+  const QSize pixels(static_cast<int>(std::lround(751 * scale)),
+                     static_cast<int>(std::lround(589 * scale)));
+  QImage own(pixels, QImage::Format_RGB32);
+  own.setDevicePixelRatio(scale);
+  own.fill(Qt::white);
+  window->render(&own, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  own.setDevicePixelRatio(1.0);
+
+  const QImage shown = window->screen()
+                           ->grabWindow(0, window->x(), window->y(), 751, 589)
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), own.size());
+
+  // A pixel beside the card's edge may go either way: the shape follows the
+  // window's pixels, the screen's pixels are finer at a scale above one.
+  const int reach = static_cast<int>(std::ceil(scale)) + 1;
+  const int w = own.width();
+  const int h = own.height();
+  // Key grey pixels counted in each rectangle from the corner (summed area).
+  std::vector<int> keys(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
+  auto at = [w](int x, int y) { return static_cast<std::size_t>(y * (w + 1) + x); };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int key = own.pixel(x, y) == qRgb(128, 128, 128) ? 1 : 0;
+      keys[at(x + 1, y + 1)] = key + keys[at(x, y + 1)] + keys[at(x + 1, y)] - keys[at(x, y)];
+    }
+  }
+  // Colours on a 16-bit screen lose their low bits, and are dithered.
+  const int tolerance = QGuiApplication::primaryScreen()->depth() < 24 ? 32 : 0;
+  int seeThrough = 0;
+  int drawn = 0;
+  int wrong = 0;
+  QPoint firstWrong;
+  for (int y = reach; y < h - reach; ++y) {
+    for (int x = reach; x < w - reach; ++x) {
+      const int around = keys[at(x + reach + 1, y + reach + 1)] -
+                         keys[at(x - reach, y + reach + 1)] - keys[at(x + reach + 1, y - reach)] +
+                         keys[at(x - reach, y - reach)];
+      const int area = (2 * reach + 1) * (2 * reach + 1);
+      const QRgb screen = shown.pixel(x, y);
+      bool right = true;
+      if (around == area) {
+        ++seeThrough;
+        right = screen == Backdrop::kBackdrop;
+      } else if (around == 0) {
+        ++drawn;
+        right = Near(screen, own.pixel(x, y), tolerance);
+      }
+      if (!right && wrong++ == 0) firstWrong = QPoint(x, y);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y() << ": " << std::hex
+                      << shown.pixel(firstWrong) << " for " << own.pixel(firstWrong) << std::dec
+                      << " of " << w << "x" << h;
+  // The card fills most of the window; its surroundings are a thin margin.
+  EXPECT_GT(drawn, w * h * 8 / 10);
+  EXPECT_GT(seeThrough, w * h / 50);
+}
+
+TEST_F(ScreenTest, TheCardsCornersLetClicksThroughAndTheCardTakesThem) {
+  const int before = backdrop.presses;
+  // Outside the card's rounded corners.
+  for (QPoint corner : {QPoint(2, 2), QPoint(748, 586), QPoint(3, 584)}) {
+    RealClick(corner);
+  }
+  EXPECT_EQ(backdrop.presses, before + 3);
+  // On the card, near its edges.
+  for (QPoint card : {QPoint(150, 100), QPoint(60, 400), QPoint(700, 200)}) {
+    RealClick(card);
+  }
+  EXPECT_EQ(backdrop.presses, before + 3);
+}
+
+TEST_F(ScreenTest, ARealClickOnEachButtonAtTheCardsEdgeReachesIt) {
+  QPushButton* buttons[] = {ui->quitButton, ui->minimiseButton, ui->flags[1]};
+  for (QPushButton* button : buttons) {
+    // Only counted here: the test's own application goes on.
+    QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    RealClick(CentreOf(button));
+    EXPECT_EQ(clicks.count(), 1) << button->objectName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kavrone
