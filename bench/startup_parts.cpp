@@ -23,6 +23,7 @@
 #include <string>
 
 #include "GameWindow.h"
+#include "LateSound.h"
 #include "Look.h"
 #include "OpenAlSound.h"
 #include "Picture.h"
@@ -110,13 +111,14 @@ int main(int argc, char* argv[]) {
   kavrone::ApplyGameLook();
   steps.Done("game look (style, font)");
 
-  kavrone::OpenAlSound sound;
-  steps.Done("sound (its loading thread started)");
+  kavrone::LateSound sound([] { return std::make_unique<kavrone::OpenAlSound>(); });
+  steps.Done("sound (opened after the first paint)");
   auto window = std::make_unique<kavrone::GameWindow>(sound);
   steps.Done("build the window");
   window->move(
       kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
   window->Start();
+  sound.OpenAfterFirstPaint(*window);
   steps.Done("first game, Czech, shape");
   PaintWatch watch;
   window->installEventFilter(&watch);
