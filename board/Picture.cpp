@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResource>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -121,11 +122,11 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
 
 QIcon GameIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64}) {
-    icon.addFile(QStringLiteral(":/pictures/prerendered/icon@%1x%1.png").arg(size),
-                 QSize(size, size));
-  }
-  icon.addFile(QStringLiteral(":/pictures/prerendered/window_icon@330x249.png"), QSize(330, 249));
+  const auto add = [&icon](const QString& name, QSize size) {
+    if (const auto ready = ReadyPicture(name, size)) icon.addPixmap(QPixmap::fromImage(*ready));
+  };
+  for (const int size : {16, 24, 32, 48, 64}) add(QStringLiteral("icon.svg"), {size, size});
+  add(QStringLiteral("window_icon.svg"), {330, 249});
   return icon;
 }
 

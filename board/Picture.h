@@ -47,7 +47,7 @@ class Picture {
 
 // The window's icon: the game's icon at the task bar's sizes (16 to 64
 // pixels) and the window picture at its own size, for where one is shown
-// large. Drawn ready at build time; each is read only when asked for.
+// large. All drawn ready at build time.
 QIcon GameIcon();
 
 enum class DrawMode {
