@@ -35,8 +35,7 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   palette.setColor(QPalette::Window, ToQColor(kKeyGrey));
   setPalette(palette);
   setAutoFillBackground(true);
-  setWindowIcon(QIcon(QPixmap::fromImage(
-      Picture::Load(QStringLiteral("window_icon.svg"), {330, 249})->Rendered({330, 249}, 1.0))));
+  setWindowIcon(GameIcon());
 
   // The card stays where the game puts it; no window manager moves it.
   new FixedPlace(this);

@@ -3,10 +3,61 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <cmath>
+#include <cstdint>
 
 namespace kavrone {
+namespace {
+
+// A length of the picture's root element in plain pixels; nothing for
+// another unit.
+std::optional<int> PlainPixels(QStringView text) {
+  if (text.endsWith(QStringLiteral("px"))) text.chop(2);
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || value <= 0 || value != std::floor(value)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// The size a picture declares on its root element, read without parsing the
+// whole picture: knowing where a picture goes needs no drawing.
+std::optional<QSize> DeclaredSize(const QByteArray& svg) {
+  QXmlStreamReader reader(svg);
+  while (reader.readNext() != QXmlStreamReader::StartElement) {
+    if (reader.atEnd()) return std::nullopt;
+  }
+  if (reader.name() != QStringLiteral("svg")) return std::nullopt;
+  const auto width = PlainPixels(reader.attributes().value(QStringLiteral("width")));
+  const auto height = PlainPixels(reader.attributes().value(QStringLiteral("height")));
+  if (!width || !height) return std::nullopt;
+  return QSize(*width, *height);
+}
+
+// A picture drawn ready at build time at exactly this size in pixels: its
+// bare pixels lie in the program's image and are shown from there.
+std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
+  const QResource ready(QStringLiteral(":/pictures/prerendered/%1@%2x%3.argb")
+                            .arg(QString(name).remove(QStringLiteral(".svg")))
+                            .arg(pixels.width())
+                            .arg(pixels.height()));
+  const qint64 bytes = 4LL * pixels.width() * pixels.height();
+  if (!ready.isValid() || ready.compressionAlgorithm() != QResource::NoCompression ||
+      ready.size() != bytes) {
+    return std::nullopt;
+  }
+  const QImage inPlace(ready.data(), pixels.width(), pixels.height(), 4 * pixels.width(),
+                       QImage::Format_ARGB32_Premultiplied);
+  // Whole words are read in place; anywhere else they are copied first.
+  if (reinterpret_cast<std::uintptr_t>(ready.data()) % alignof(std::uint32_t) != 0)
+    return inPlace.copy();
+  return inPlace;
+}
+
+}  // namespace
 
 std::shared_ptr<Picture> Picture::Load(const QString& name, QSize fallbackSize) {
   QFile file(QStringLiteral(":/pictures/") + name);
@@ -35,6 +86,13 @@ QSvgRenderer* Picture::Renderer() const {
 }
 
 QSize Picture::NaturalSize() const {
+  if (!parsed_ && !declared_) {
+    declared_ = true;
+    if (const auto size = DeclaredSize(svg_)) {
+      natural_ = *size;
+      return natural_;
+    }
+  }
   Renderer();
   return natural_;
 }
@@ -45,13 +103,9 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   const QSize pixels(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) return cache_;
-  // The largest pictures come ready-made at the size they are drawn.
-  const QString ready = QStringLiteral(":/pictures/prerendered/%1@%2x%3.png")
-                            .arg(QString(name_).remove(QStringLiteral(".svg")))
-                            .arg(pixels.width())
-                            .arg(pixels.height());
-  if (QFile::exists(ready)) {
-    cache_ = QImage(ready).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // The pictures of the window come ready-made at the size they are drawn.
+  if (auto ready = ReadyPicture(name_, pixels)) {
+    cache_ = std::move(*ready);
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
   }
@@ -64,6 +118,16 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   }
   cache_.setDevicePixelRatio(devicePixelRatio);
   return cache_;
+}
+
+QIcon GameIcon() {
+  QIcon icon;
+  const auto add = [&icon](const QString& name, QSize size) {
+    if (const auto ready = ReadyPicture(name, size)) icon.addPixmap(QPixmap::fromImage(*ready));
+  };
+  for (const int size : {16, 24, 32, 48, 64}) add(QStringLiteral("icon.svg"), {size, size});
+  add(QStringLiteral("window_icon.svg"), {330, 249});
+  return icon;
 }
 
 QRect DrawnRect(QSize natural, QSize control, DrawMode mode, bool centred) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -39,9 +40,15 @@ class Picture {
   QByteArray svg_;
   mutable std::unique_ptr<QSvgRenderer> renderer_;
   mutable bool parsed_ = false;
+  mutable bool declared_ = false;  // the root element's size was looked at
   mutable QSize natural_;
   mutable QImage cache_;
 };
+
+// The window's icon: the game's icon at the task bar's sizes (16 to 64
+// pixels) and the window picture at its own size, for where one is shown
+// large. All drawn ready at build time.
+QIcon GameIcon();
 
 enum class DrawMode {
   Natural,       // at its natural size from the top-left corner, cut at the edge

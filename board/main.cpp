@@ -4,10 +4,12 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "GameWindow.h"
 #include "Languages.h"
 #include "Look.h"
+#include "LateSound.h"
 #include "OpenAlSound.h"
 
 namespace {
@@ -39,10 +41,12 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("kavrone"));
   kavrone::ApplyGameLook();
 
-  kavrone::OpenAlSound sound;
+  // The sound output opens once the window is on the screen.
+  kavrone::LateSound sound([] { return std::make_unique<kavrone::OpenAlSound>(); });
   kavrone::GameWindow window(sound);
   window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
   window.Start();
+  sound.OpenAfterFirstPaint(window);
   window.show();
   window.activateWindow();
   return app.exec();

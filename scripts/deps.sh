@@ -1,16 +1,19 @@
-# Installs the Debian packages the game needs to build, run and test.
-# Sourced by ./run and ./test.
+# Installs the Debian packages the game needs to build and run, and those its
+# tests need. Sourced by ./run (the game's alone) and ./test (all).
 
-KAVRONE_PACKAGES=(
+KAVRONE_GAME_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
   libopenal-dev libopenal1
+  fonts-liberation fonts-dejavu-core
+)
+KAVRONE_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils
-  fonts-liberation fonts-dejavu-core
   desktop-file-utils appstream
   at-spi2-core python3-pyatspi dbus-daemon
 )
+KAVRONE_PACKAGES=("${KAVRONE_GAME_PACKAGES[@]}")
 
 kavrone_missing_packages() {
   local pkg
@@ -19,7 +22,11 @@ kavrone_missing_packages() {
   done
 }
 
+# kavrone_install_deps [game|all]: the game's packages, or (the default) the
+# tests' too.
 kavrone_install_deps() {
+  KAVRONE_PACKAGES=("${KAVRONE_GAME_PACKAGES[@]}")
+  [[ ${1:-all} == game ]] || KAVRONE_PACKAGES+=("${KAVRONE_TEST_PACKAGES[@]}")
   local missing
   mapfile -t missing < <(kavrone_missing_packages)
   ((${#missing[@]})) || return 0
@@ -40,9 +47,16 @@ kavrone_install_deps() {
     || { echo "error: could not install: ${missing[*]}" >&2; return 1; }
 }
 
-# Builds one tree: kavrone_build DIR [extra cmake args...]
+# Builds one tree with its tests and benchmarks: kavrone_build DIR [extra cmake args...]
 kavrone_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRONE_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# Builds the game alone, and only what it needs: kavrone_build_game DIR
+kavrone_build_game() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRONE_TESTS=OFF "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target kavrone
 }

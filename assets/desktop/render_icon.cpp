@@ -4,12 +4,19 @@
 // render them.
 //   render_icon ICON.svg SIZE OUT.png
 //   render_icon PICTURE.svg WIDTH HEIGHT OUT.png
+//   render_icon PICTURE.svg WIDTH HEIGHT OUT.argb
+// An .argb file holds the bare pixels as the game draws them: rows of
+// premultiplied 32-bit ARGB words in this machine's byte order, nothing
+// else. The game shows them straight from its own image, with nothing to
+// decode and nothing to copy.
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
+
+#include <QFile>
 
 #include <cstdio>
 
@@ -38,7 +45,18 @@ int main(int argc, char** argv)
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(out), "PNG")) {
+    const QString outName = QString::fromLocal8Bit(out);
+    if (outName.endsWith(QStringLiteral(".argb"))) {
+        QFile file(outName);
+        const auto bytes = static_cast<qint64>(image.sizeInBytes());
+        if (image.bytesPerLine() != width * 4 || !file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
+            std::fprintf(stderr, "render_icon: cannot write %s\n", out);
+            return 1;
+        }
+        return 0;
+    }
+    if (!image.save(outName, "PNG")) {
         std::fprintf(stderr, "render_icon: cannot write %s\n", out);
         return 1;
     }

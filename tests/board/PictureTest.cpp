@@ -1,6 +1,8 @@
 #include "Picture.h"
 
 #include <QFile>
+#include <QResource>
+#include <QSvgRenderer>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -100,38 +102,74 @@ TEST(Picture, VectorPicturesRenderCrispAtHigherPixelRatios) {
 namespace kavrone {
 namespace {
 
-TEST(Picture, ReadyMadePicturesMatchTheirVectorSources) {
-  struct Drawn {
-    const char* name;
-    QSize size;
-  } const pictures[] = {{"board.svg", {742, 574}},
-                        {"title_cz.svg", {238, 145}},
-                        {"title_fr.svg", {250, 145}},
-                        {"title_uk.svg", {301, 129}}};
-  for (const auto& [name, size] : pictures) {
-    const QString base = QString::fromUtf8(name).remove(QStringLiteral(".svg"));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/pictures/prerendered/%1@%2x%3.png")
-                                  .arg(base)
-                                  .arg(size.width())
-                                  .arg(size.height())))
-        << name;
-    const QImage ready = Picture::Load(QString::fromUtf8(name))->Rendered(size, 1.0);
-    // The same picture drawn afresh from its source, at a ratio with no ready copy.
-    const QImage fresh = Picture::Load(QString::fromUtf8(name))
-                             ->Rendered(size, 2.0)
-                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    ASSERT_EQ(ready.size(), size) << name;
-    long long difference = 0;
-    for (int y = 0; y < size.height(); y += 3) {
-      for (int x = 0; x < size.width(); x += 3) {
-        const QRgb a = ready.pixel(x, y);
-        const QRgb b = fresh.pixel(x, y);
-        difference += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGreen(a) - qGreen(b));
-      }
+struct ReadyCase {
+  const char* name;
+  QSize size;
+};
+
+// Every picture the window shows at start comes ready-made at the size it is
+// shown: the same picture as its vector source, shown from the program's
+// image without a copy.
+class ReadyMadePicture : public ::testing::TestWithParam<ReadyCase> {};
+
+TEST_P(ReadyMadePicture, MatchesItsVectorSourceAndIsShownInPlace) {
+  const auto& [name, size] = GetParam();
+  const QString base = QString::fromUtf8(name).remove(QStringLiteral(".svg"));
+  const QResource resource(QStringLiteral(":/pictures/prerendered/%1@%2x%3.argb")
+                               .arg(base)
+                               .arg(size.width())
+                               .arg(size.height()));
+  ASSERT_TRUE(resource.isValid());
+  EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+
+  const auto ready = Picture::Load(QString::fromUtf8(name));
+  const QImage& shown = ready->Rendered(size, 1.0);
+  ASSERT_EQ(shown.size(), size);
+  EXPECT_EQ(static_cast<const void*>(shown.constBits()), static_cast<const void*>(resource.data()));
+
+  // The same picture drawn afresh from its source, at a ratio with no ready copy.
+  const QImage fresh = Picture::Load(QString::fromUtf8(name))
+                           ->Rendered(size, 2.0)
+                           .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  long long difference = 0;
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      const QRgb a = shown.pixel(x, y);
+      const QRgb b = fresh.pixel(x, y);
+      difference += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGreen(a) - qGreen(b));
     }
-    const double perPixel = static_cast<double>(difference) / ((size.width() / 3) * (size.height() / 3));
-    EXPECT_LT(perPixel, 8.0) << name;
   }
+  EXPECT_LT(static_cast<double>(difference) / (size.width() * size.height()), 8.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, ReadyMadePicture,
+    ::testing::Values(ReadyCase{"board.svg", {742, 574}}, ReadyCase{"title_cz.svg", {238, 145}},
+                      ReadyCase{"title_fr.svg", {250, 145}},
+                      ReadyCase{"title_uk.svg", {301, 129}},
+                      ReadyCase{"sliders.svg", {65, 207}}, ReadyCase{"marker.svg", {137, 137}},
+                      ReadyCase{"figure_c.svg", {14, 33}}, ReadyCase{"die0.svg", {91, 72}},
+                      ReadyCase{"die6.svg", {73, 53}}, ReadyCase{"quit.svg", {18, 18}},
+                      ReadyCase{"flag_uk.svg", {24, 16}}),
+    [](const ::testing::TestParamInfo<ReadyCase>& c) {
+      return QString::fromUtf8(c.param.name).remove(QStringLiteral(".svg")).toStdString();
+    });
+
+// Knowing where a picture goes needs no drawing: the size on its root element
+// is its natural size, as a full reading of the picture finds it.
+TEST(Picture, DeclaredSizeIsTheNaturalSize) {
+  const QByteArray svg =
+      "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40px\" "
+      "height=\"30\" viewBox=\"0 0 80 60\"><rect width=\"80\" height=\"60\"/></svg>";
+  const Picture declared(QStringLiteral("declared.svg"), svg, {16, 16});
+  EXPECT_EQ(declared.NaturalSize(), QSize(40, 30));
+  // Without a plain size the picture is read in full, and its view box tells.
+  const QByteArray inInches =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"1in\" viewBox=\"0 0 8 6\">"
+      "<rect width=\"8\" height=\"6\"/></svg>";
+  const Picture read(QStringLiteral("inches.svg"), inInches, {16, 16});
+  EXPECT_EQ(read.NaturalSize(), QSvgRenderer(inInches).defaultSize());
+  EXPECT_NE(read.NaturalSize(), QSize(16, 16));
 }
 
 }  // namespace
