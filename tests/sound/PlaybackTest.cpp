@@ -20,13 +20,17 @@ using testing::FindIn;
 using testing::kOutputRate;
 
 // Runs `play` on a fresh output and returns everything it wrote. `play`
-// begins at once, while the output is still opening.
-testing::Output Record(const std::function<void(OpenAlSound&)>& play) {
+// begins once the output is ready, or, asked for, at once, while it is
+// still opening.
+enum class Begin { WhenReady, AtOnce };
+testing::Output Record(const std::function<void(OpenAlSound&)>& play,
+                       Begin begin = Begin::WhenReady) {
   testing::UseWaveOutput();
   {
     OpenAlSound sound;
+    if (begin == Begin::WhenReady && !sound.WaitUntilLoaded(testing::kOpening)) return {};
     play(sound);
-    if (!sound.IsOpen()) return {};
+    if (!sound.WaitUntilLoaded(testing::kOpening)) return {};
   }
   return testing::ReadOutput();
 }
@@ -130,10 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Playback, MusicStartedWhileTheOutputOpensBeginsAtItsFirstSample) {
   const auto music = testing::CueSamples(0, 0);
   const std::vector<float> opening(music.begin(), music.begin() + kOutputRate / 4);
-  const auto out = Record([](OpenAlSound& sound) {
-    sound.PlayCue(Cue::Music);  // straight after building it
-    std::this_thread::sleep_for(600ms);
-  });
+  const auto out = Record(
+      [](OpenAlSound& sound) {
+        sound.PlayCue(Cue::Music);  // straight after building it
+        std::this_thread::sleep_for(600ms);
+      },
+      Begin::AtOnce);
   ASSERT_FALSE(out.left.empty()) << "no output written";
   const auto heard = FindIn(out.left, opening);
   EXPECT_LT(heard.relativeError, 0.02);

@@ -39,7 +39,7 @@ using Slider = WithDevice;
 
 TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.SetCueLevel(Cue::Music, -1500);
   for (int position : {0, 30, 200, 30}) {
     ApplyEffectsSlider(sound, position);
@@ -59,7 +59,7 @@ TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
 
 TEST_F(Slider, MusicSliderSetsOnlyTheMusic) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.PlayCue(Cue::Music);
   ApplyMusicSlider(sound, 100);
   EXPECT_EQ(sound.CueLevel(Cue::Music), -5000);
@@ -76,21 +76,21 @@ using Voices = WithDevice;
 // output's usual number of sources, every one of them sounding.
 TEST_F(Voices, ManyVoicesOfOneCueAllSound) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   for (int i = 0; i < 300; ++i) sound.PlayCue(Cue::Refused);
   EXPECT_EQ(sound.SoundingGains(Cue::Refused).size(), 300u);
 }
 
 TEST_F(Voices, MusicNeverHasMoreThanOneVoice) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   for (int i = 0; i < 3; ++i) sound.PlayCue(Cue::Music);
   EXPECT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
 }
 
 TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.PlayCue(Cue::Winner);
   sound.SetCueLevel(Cue::Winner, -1500);
   sound.PlayCue(Cue::Winner);
@@ -105,7 +105,7 @@ using NoDevice = WithDevice;
 
 TEST_F(NoDevice, EveryCallReturnsAndLevelsAreStored) {
   OpenAlSound sound("no such device");
-  EXPECT_FALSE(sound.IsOpen());
+  EXPECT_FALSE(sound.WaitUntilLoaded(testing::kOpening));
   for (int cue = 0; cue <= 10; ++cue) {
     sound.PlayCue(static_cast<Cue>(cue));
     sound.SetCueLevel(static_cast<Cue>(cue), -100 * cue);

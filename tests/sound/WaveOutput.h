@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace kavrone::testing {
 const std::filesystem::path& UseWaveOutput();
 
 constexpr int kOutputRate = 22050;
+
+// Long enough for an output device to open and load on a loaded machine.
+constexpr std::chrono::milliseconds kOpening{10000};
 
 // The frames a device wrote, by channel (left, right); read after the Sound
 // is gone, when the file is complete.
