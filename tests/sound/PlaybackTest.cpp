@@ -35,6 +35,22 @@ testing::Output Record(const std::function<void(OpenAlSound&)>& play,
   return testing::ReadOutput();
 }
 
+// Runs `before` while the output is held back from opening, then lets it
+// open and runs `after` once it is ready; returns everything it wrote.
+testing::Output RecordAcrossOpening(const std::function<void(OpenAlSound&)>& before,
+                                    const std::function<void(OpenAlSound&)>& after) {
+  testing::UseWaveOutput();
+  {
+    testing::Gate gate;
+    OpenAlSound sound(nullptr, gate.Hold());
+    before(sound);
+    gate.Open();
+    if (!sound.WaitUntilLoaded(testing::kOpening)) return {};
+    after(sound);
+  }
+  return testing::ReadOutput();
+}
+
 // The first and last frame in which anything sounds, from `from` on.
 std::pair<std::size_t, std::size_t> Audible(const std::vector<float>& s, std::size_t from = 0) {
   std::size_t first = s.size(), last = 0;
@@ -47,26 +63,38 @@ std::pair<std::size_t, std::size_t> Audible(const std::vector<float>& s, std::si
   return {first, last};
 }
 
-// Where one voice of the refused click (16 bits at the output's rate) sits
-// in what the output wrote, after a start at the given level.
+// Where one voice of an effect recorded at the output's rate sits in what
+// the output wrote, after a start at the given level.
 struct Heard {
   testing::Match left, right;
   std::pair<std::size_t, std::size_t> audible;
 };
-Heard PlayRefusedClick(int level) {
-  const auto out = Record([level](OpenAlSound& sound) {
-    sound.SetCueLevel(Cue::Refused, level);
-    sound.PlayCue(Cue::Refused);
-    std::this_thread::sleep_for(1100ms);  // the 0.555 s cue, and room to spare
+Heard PlayEffect(int cue, int level) {
+  const auto out = Record([cue, level](OpenAlSound& sound) {
+    sound.SetCueLevel(static_cast<Cue>(cue), level);
+    sound.PlayCue(static_cast<Cue>(cue));
+    std::this_thread::sleep_for(1100ms);  // the cue, and room to spare
   });
-  const auto cue = testing::CueSamples(3);
-  return {FindIn(out.left, cue), FindIn(out.right, cue), Audible(out.left)};
+  const auto samples = testing::CueSamples(cue);
+  return {FindIn(out.left, samples), FindIn(out.right, samples), Audible(out.left)};
 }
 
-TEST(Playback, EffectSoundsWholeCentredAndAtItsLevel) {
-  const std::size_t length = testing::CueSamples(3).size();
-  const Heard full = PlayRefusedClick(0);
-  const Heard lower = PlayRefusedClick(-1500);
+struct EffectCase {
+  const char* what;
+  int cue;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.what; }
+
+class Effect : public ::testing::TestWithParam<EffectCase> {};
+
+// Level 0 is the sound as recorded: a mono effect comes out at its own
+// amplitude on both sides, as loud against the music as in its file.
+TEST_P(Effect, SoundsWholeCentredAndAtItsLevel) {
+  const int cue = GetParam().cue;
+  const std::size_t length = testing::CueSamples(cue).size();
+  const Heard full = PlayEffect(cue, 0);
+  const Heard lower = PlayEffect(cue, -1500);
   for (const Heard& h : {full, lower}) {
     // Sample for sample as recorded, the same on both sides...
     EXPECT_LT(h.left.relativeError, 0.001);
@@ -77,9 +105,17 @@ TEST(Playback, EffectSoundsWholeCentredAndAtItsLevel) {
     EXPECT_GE(h.audible.first, h.left.at);
     EXPECT_LT(h.audible.second, h.left.at + length);
   }
-  EXPECT_GT(full.left.gain, 0.3);
-  EXPECT_NEAR(lower.left.gain / full.left.gain, LevelToAmplitude(-1500), 0.002);
+  EXPECT_NEAR(full.left.gain, 1.0, 0.001);
+  EXPECT_NEAR(full.right.gain, 1.0, 0.001);
+  EXPECT_NEAR(lower.left.gain, LevelToAmplitude(-1500), 0.001);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtTheOutputsRate, Effect,
+                         ::testing::Values(EffectCase{"RefusedClick16Bit", 3},
+                                           EffectCase{"DieRolls16Bit", 1},
+                                           EffectCase{"PlainMove8Bit", 2},
+                                           EffectCase{"Six8Bit", 5}),
+                         [](const auto& param) { return std::string(param.param.what); });
 
 // The music is fed to the output in chunks; wherever the loop's end falls
 // among them, the last sample leads straight into the first.
@@ -147,6 +183,30 @@ TEST(Playback, MusicStartedWhileTheOutputOpensBeginsAtItsFirstSample) {
   EXPECT_GE(Audible(out.left).first, heard.at) << "something sounded before the music";
 }
 
+// The music asked for while the device was not ready starts when it is,
+// from its first sample, at the level the slider gave it meanwhile; the
+// effects of that moment do not sound late.
+TEST(Playback, MusicAskedWhileTheDeviceWasHeldStartsWhenReady) {
+  const auto music = testing::CueSamples(0, 0);
+  const std::vector<float> opening(music.begin(), music.begin() + kOutputRate / 4);
+  const auto out = RecordAcrossOpening(
+      [](OpenAlSound& sound) {
+        sound.PlayCue(Cue::Music);
+        ApplyMusicSlider(sound, 30);
+        sound.PlayCue(Cue::Refused);
+      },
+      [](OpenAlSound&) { std::this_thread::sleep_for(600ms); });
+  ASSERT_FALSE(out.left.empty()) << "no output written";
+  const auto heard = FindIn(out.left, opening);
+  EXPECT_LT(heard.relativeError, 0.02);
+  EXPECT_NEAR(heard.gain, LevelToAmplitude(-1500), 0.001);
+  EXPECT_GE(Audible(out.left).first, heard.at) << "something sounded before the music";
+  // Had the refused click sounded, it would stand far above the quiet music.
+  const float loudest = *std::max_element(out.left.begin(), out.left.end(),
+                                          [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  EXPECT_LT(std::fabs(loudest), 0.2f);
+}
+
 TEST(Playback, SecondStartBeginsTheMusicAnew) {
   const auto music = testing::CueSamples(0, 0);
   auto slice = [&music](double from, double to) {
@@ -175,6 +235,7 @@ struct Silencing {
   const char* what;
   std::function<void(OpenAlSound&)> silence, restore;
   int effectsPosition;
+  bool beforeTheDeviceIsReady = false;
 };
 
 void PrintTo(const Silencing& s, std::ostream* os) { *os << s.what; }
@@ -184,14 +245,21 @@ class Silence : public ::testing::TestWithParam<Silencing> {};
 TEST_P(Silence, MusicRunsOnUnheardAndComesBackWhereItHasGot) {
   auto music = testing::CueSamples(0, 0);
   music.resize(3 * kOutputRate);
-  const auto out = Record([&](OpenAlSound& sound) {
+  auto start = [&](OpenAlSound& sound) {
     GetParam().silence(sound);
     sound.PlayCue(Cue::Music);
     ApplyEffectsSlider(sound, GetParam().effectsPosition);  // and the effects' sample
+  };
+  auto listen = [&](OpenAlSound& sound) {
     std::this_thread::sleep_for(700ms);
     GetParam().restore(sound);
     std::this_thread::sleep_for(400ms);
-  });
+  };
+  const auto out = GetParam().beforeTheDeviceIsReady ? RecordAcrossOpening(start, listen)
+                                                     : Record([&](OpenAlSound& sound) {
+                                                         start(sound);
+                                                         listen(sound);
+                                                       });
   ASSERT_FALSE(out.left.empty()) << "no output written";
   const auto [first, last] = Audible(out.left);
   ASSERT_LT(first, out.left.size()) << "the music never came back";
@@ -215,7 +283,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, Silence,
                                                      [](OpenAlSound& s) { ApplyMusicSlider(s, 200); },
                                                      [](OpenAlSound& s) { ApplyMusicSlider(s, 0); }, 200},
                                            Silencing{"Muted", [](OpenAlSound& s) { s.SetMuted(true); },
-                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0}),
+                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0},
+                                           Silencing{"MutedBeforeTheDeviceIsReady",
+                                                     [](OpenAlSound& s) { s.SetMuted(true); },
+                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0, true}),
                          [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

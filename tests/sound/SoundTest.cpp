@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include "OpenAlSound.h"
 #include "WaveOutput.h"
@@ -99,6 +103,104 @@ TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
   ASSERT_EQ(gains.size(), 2u);
   EXPECT_NEAR(gains[0], 0.1778, 0.001);
   EXPECT_FLOAT_EQ(gains[1], 1.0f);
+}
+
+// While the device opens, the game must not notice: every call returns at
+// once, levels and muting are kept for later, the music waits for the
+// device, and an effect of this moment is dropped rather than sounding late.
+struct CallCase {
+  const char* what;
+  std::function<void(OpenAlSound&)> call;
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) { *os << c.what; }
+
+class WhileOpening : public ::testing::TestWithParam<CallCase> {
+ protected:
+  void SetUp() override { testing::UseWaveOutput(); }
+};
+
+TEST_P(WhileOpening, CallReturnsAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  testing::Gate gate;
+  OpenAlSound sound(nullptr, gate.Hold());
+  // Should the call wait for the device, the gate opens after three
+  // seconds and the call is seen to have waited.
+  std::thread watchdog([&gate] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    gate.Open();
+  });
+  const auto start = Clock::now();
+  for (int i = 0; i < 3; ++i) GetParam().call(sound);
+  const auto took = Clock::now() - start;
+  const bool ready = sound.IsOpen();
+  gate.Open();
+  watchdog.join();
+  EXPECT_LT(took, std::chrono::milliseconds(500));
+  EXPECT_FALSE(ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WhileOpening,
+    ::testing::Values(
+        CallCase{"StartTheMusic", [](OpenAlSound& s) { s.PlayCue(Cue::Music); }},
+        CallCase{"StartAnEffect", [](OpenAlSound& s) { s.PlayCue(Cue::Capture); }},
+        CallCase{"SetTheMusicsLevel", [](OpenAlSound& s) { s.SetCueLevel(Cue::Music, -700); }},
+        CallCase{"MoveTheEffectsSlider", [](OpenAlSound& s) { ApplyEffectsSlider(s, 20); }},
+        CallCase{"MoveTheMusicSlider", [](OpenAlSound& s) { ApplyMusicSlider(s, 30); }},
+        CallCase{"Mute", [](OpenAlSound& s) { s.SetMuted(true); }},
+        CallCase{"AskWhatSounds", [](OpenAlSound& s) { (void)s.SoundingGains(Cue::Music); }},
+        CallCase{"SeekTheMusic", [](OpenAlSound& s) { s.SeekMusic(5.0); }},
+        CallCase{"AskTheLevel", [](OpenAlSound& s) { (void)s.CueLevel(Cue::Six); }}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+TEST(WhenReady, TakesTheMusicAndLevelsAskedMeanwhileAndDropsTheEffects) {
+  testing::UseWaveOutput();
+  testing::Gate gate;
+  OpenAlSound sound(nullptr, gate.Hold());
+  sound.PlayCue(Cue::Music);
+  ApplyMusicSlider(sound, 30);
+  ApplyEffectsSlider(sound, 10);  // and its sample, cue 5
+  sound.PlayCue(Cue::Refused);
+  EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
+  EXPECT_EQ(sound.CueLevel(Cue::Refused), -500);
+  gate.Open();
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+  const auto music = sound.SoundingGains(Cue::Music);
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_NEAR(music[0], 0.1778, 0.001);
+  EXPECT_TRUE(sound.SoundingGains(Cue::Six).empty());
+  EXPECT_TRUE(sound.SoundingGains(Cue::Refused).empty());
+  // Later starts sound at the levels set meanwhile.
+  sound.PlayCue(Cue::Refused);
+  const auto refused = sound.SoundingGains(Cue::Refused);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NEAR(refused[0], 0.5623, 0.001);
+}
+
+// Quitting while the device still opens does not wait for it; the loading
+// thread closes the device itself once it has opened, and ends.
+TEST(WhenReady, QuitDoesNotWaitAndTheLateDeviceIsClosed) {
+  using Clock = std::chrono::steady_clock;
+  testing::UseWaveOutput();
+  testing::Gate gate;
+  auto token = std::make_shared<int>(0);
+  const std::weak_ptr<int> loaderAlive = token;
+  const auto start = Clock::now();
+  {
+    OpenAlSound sound(nullptr, [hold = gate.Hold(), token = std::move(token)] { hold(); });
+    sound.PlayCue(Cue::Music);
+  }
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  gate.Open();
+  const auto deadline = Clock::now() + testing::kOpening;
+  while (!loaderAlive.expired() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(loaderAlive.expired()) << "the loading thread did not end";
+  // The output is free again for the next one.
+  OpenAlSound next;
+  EXPECT_TRUE(next.WaitUntilLoaded(testing::kOpening));
 }
 
 using NoDevice = WithDevice;

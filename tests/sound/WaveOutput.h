@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,23 @@ constexpr int kOutputRate = 22050;
 
 // Long enough for an output device to open and load on a loaded machine.
 constexpr std::chrono::milliseconds kOpening{10000};
+
+// Holds an output device back from opening until Open(), so that a test
+// can act while it is not ready. Hand Hold() to the OpenAlSound.
+class Gate {
+ public:
+  std::function<void()> Hold() const {
+    return [opened = opened_] { opened.wait(); };
+  }
+  void Open() {
+    std::call_once(once_, [this] { open_.set_value(); });
+  }
+
+ private:
+  std::promise<void> open_;
+  std::shared_future<void> opened_ = open_.get_future().share();
+  std::once_flag once_;
+};
 
 // The frames a device wrote, by channel (left, right); read after the Sound
 // is gone, when the file is complete.
