@@ -4,7 +4,7 @@
 KAVRONE_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
-  libopenal-dev libopenal1 libpulse0
+  libopenal-dev libopenal1 libpulse0 libasound2-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils
   fonts-liberation fonts-dejavu-core

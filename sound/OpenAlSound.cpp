@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <alsa/asoundlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,11 +34,18 @@ namespace kavrone {
 
 namespace {
 
-// OpenAL Soft reports a missing or busy device on the terminal; the game
-// stays silent about that, unless the user asked the library to speak. The
-// library reads this when it first opens a device, long after this runs:
-// before main, while the process has a single thread.
-[[maybe_unused]] const bool kLibraryQuiet = [] { return setenv("ALSOFT_LOGLEVEL", "0", 0) == 0; }();
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft, and ALSA beneath it, report a missing or busy device on the
+// terminal; the game stays silent about that, unless the user asked OpenAL
+// Soft to speak. It reads its setting when it first opens a device, long
+// after this runs: before main, while the process has a single thread.
+[[maybe_unused]] const bool kLibrariesQuiet = [] {
+  if (std::getenv("ALSOFT_LOGLEVEL")) return false;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  snd_lib_error_set_handler(SayNothing);
+  return true;
+}();
 
 constexpr int kMusic = CueNumber(Cue::Music);
 // The music is queued three chunks of a second ahead and topped up once a

@@ -2,6 +2,7 @@
 // must not notice. Runs in a process of its own, whose sound goes to that
 // server alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -79,6 +80,20 @@ TEST(HungServerQuit, IsInstant) {
   const auto start = Clock::now();
   sound.reset();
   EXPECT_LT(Clock::now() - start, 50ms);
+}
+
+// The game's own messages still reach the terminal while the device opens,
+// and no copy of the terminal is left for a child to inherit.
+TEST(HungServerTerminal, StandardErrorStaysWhereItWas) {
+  struct stat before {};
+  ASSERT_EQ(fstat(2, &before), 0);
+  OpenAlSound sound;
+  WaitForTheConnection();
+  struct stat during {};
+  ASSERT_EQ(fstat(2, &during), 0);
+  EXPECT_EQ(during.st_dev, before.st_dev);
+  EXPECT_EQ(during.st_ino, before.st_ino);
+  EXPECT_EQ(during.st_rdev, before.st_rdev);
 }
 
 }  // namespace
