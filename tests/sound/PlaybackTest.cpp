@@ -117,6 +117,36 @@ INSTANTIATE_TEST_SUITE_P(AtTheOutputsRate, Effect,
                                            EffectCase{"Six8Bit", 5}),
                          [](const auto& param) { return std::string(param.param.what); });
 
+// An effect recorded at 11025 Hz holds nothing above 5.5 kHz; played at
+// the output's rate it must gain nothing there either: a plain resampler
+// mirrors its tones into false high ones.
+class LowRateEffect : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(LowRateEffect, GainsNoFalseHighTones) {
+  const int cue = GetParam().cue;
+  const auto out = Record([cue](OpenAlSound& sound) {
+    sound.PlayCue(static_cast<Cue>(cue));
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        200 + 1000 * static_cast<long>(testing::CueSamples(cue).size()) / 11025));
+  });
+  ASSERT_FALSE(out.left.empty()) << "no output written";
+  const double share = testing::BandShareDb(out.left, kOutputRate, 6000, 10500);
+  RecordProperty("above_6khz_db", static_cast<int>(share));
+  EXPECT_LT(share, -70.0) << "above 6 kHz: " << share << " dB of the whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtHalfTheOutputsRate, LowRateEffect,
+                         ::testing::Values(EffectCase{"EntryFanfare", 6}, EffectCase{"Capture", 4},
+                                           EffectCase{"FailedThrow", 9}),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+TEST(Playback, VoicesUseABandLimitedResampler) {
+  testing::UseWaveOutput();
+  OpenAlSound sound;
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+  EXPECT_NE(sound.ResamplerName().find("Sinc"), std::string::npos) << sound.ResamplerName();
+}
+
 // The music is fed to the output in chunks; wherever the loop's end falls
 // among them, the last sample leads straight into the first.
 struct SeamCase {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +152,52 @@ Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std:
   }
   best.relativeError = signal > 0 ? std::sqrt(residual / signal) : 1.0;
   return best;
+}
+
+namespace {
+
+// In place, radix 2; the size is a power of two.
+void Fft(std::vector<std::complex<double>>& a) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double BandShareDb(const std::vector<float>& samples, int rate, double lowHz, double highHz) {
+  constexpr std::size_t kBlock = 4096;
+  double band = 0, all = 0;
+  std::vector<std::complex<double>> block(kBlock);
+  for (std::size_t at = 0; at + kBlock <= samples.size(); at += kBlock / 2) {
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kBlock);
+      block[i] = hann * samples[at + i];
+    }
+    Fft(block);
+    for (std::size_t k = 1; k < kBlock / 2; ++k) {
+      const double hz = static_cast<double>(k) * rate / kBlock;
+      const double power = std::norm(block[k]);
+      all += power;
+      if (hz >= lowHz && hz <= highHz) band += power;
+    }
+  }
+  return all > 0 ? 10 * std::log10(std::max(band, 1e-30) / all) : 0.0;
 }
 
 }  // namespace kavrone::testing

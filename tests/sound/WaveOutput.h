@@ -58,4 +58,8 @@ struct Match {
 };
 Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std::size_t from = 0);
 
+// The share of a sound's energy that lies between two frequencies, in
+// decibels (0 for all of it), from its spectrum in Hann-windowed blocks.
+double BandShareDb(const std::vector<float>& samples, int rate, double lowHz, double highHz);
+
 }  // namespace kavrone::testing
