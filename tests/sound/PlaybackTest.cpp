@@ -144,8 +144,65 @@ TEST(Playback, VoicesUseABandLimitedResampler) {
   testing::UseWaveOutput();
   OpenAlSound sound;
   ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+  RecordProperty("resampler", sound.ResamplerName());
   EXPECT_NE(sound.ResamplerName().find("Sinc"), std::string::npos) << sound.ResamplerName();
 }
+
+// The loudest moments the game can make: the music and every effect at
+// full level, one or more voices of each at once. Without a limiter the mix
+// passes full scale; a sound card's 16-bit samples then stop at full scale
+// and never wrap round to the other side.
+struct LoudCase {
+  const char* what;
+  testing::OutputSamples samples;
+  int voicesOfEach;
+};
+
+void PrintTo(const LoudCase& c, std::ostream* os) { *os << c.what; }
+
+class Loudest : public ::testing::TestWithParam<LoudCase> {};
+
+TEST_P(Loudest, ClampsAtFullScaleAndNeverWraps) {
+  if (!testing::UseWaveOutput(GetParam().samples)) GTEST_SKIP() << "needs a process of its own";
+  {
+    OpenAlSound sound;
+    ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+    sound.PlayCue(Cue::Music);
+    for (int voice = 0; voice < GetParam().voicesOfEach; ++voice) {
+      for (int cue = 1; cue <= 10; ++cue) sound.PlayCue(static_cast<Cue>(cue));
+    }
+    std::this_thread::sleep_for(1500ms);
+  }
+  const auto out = testing::ReadOutput();
+  ASSERT_FALSE(out.left.empty()) << "no output written";
+  double peak = 0;
+  std::size_t atFullScale = 0, wraps = 0;
+  for (const auto* side : {&out.left, &out.right}) {
+    for (std::size_t i = 0; i < side->size(); ++i) {
+      const double v = (*side)[i];
+      peak = std::max(peak, std::fabs(v));
+      atFullScale += std::fabs(v) >= 32767.0 / 32768.0 ? 1 : 0;
+      // From near the top straight to near the bottom, or back.
+      if (i > 0 && std::fabs(v) > 0.9 && std::fabs((*side)[i - 1]) > 0.9 && v * (*side)[i - 1] < 0) ++wraps;
+    }
+  }
+  RecordProperty("peak_permille", static_cast<int>(peak * 1000));
+  RecordProperty("samples_at_full_scale", static_cast<int>(atFullScale));
+  RecordProperty("samples_in_all", static_cast<int>(2 * out.left.size()));
+  EXPECT_GT(peak, 1.0 - 1.0 / 32768) << "not a worst case: the mix stays below full scale";
+  EXPECT_EQ(wraps, 0u);
+  if (GetParam().samples == testing::OutputSamples::Int16) {
+    EXPECT_LE(peak, 1.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, Loudest,
+    ::testing::Values(LoudCase{"TenEffectsOverTheMusicAsMixed", testing::OutputSamples::Float, 1},
+                      LoudCase{"TenEffectsOverTheMusicSixteenBit", testing::OutputSamples::Int16, 1},
+                      LoudCase{"ThreeVoicesOfEachAsMixed", testing::OutputSamples::Float, 3},
+                      LoudCase{"ThreeVoicesOfEachSixteenBit", testing::OutputSamples::Int16, 3}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 // The music is fed to the output in chunks; wherever the loop's end falls
 // among them, the last sample leads straight into the first.

@@ -26,6 +26,17 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 
 }  // namespace
 
+namespace {
+OutputSamples chosenSamples = OutputSamples::Float;
+}  // namespace
+
+bool UseWaveOutput(OutputSamples samples) {
+  static const OutputSamples first = samples;
+  chosenSamples = first;
+  UseWaveOutput();
+  return first == samples;
+}
+
 const std::filesystem::path& UseWaveOutput() {
   static const std::filesystem::path file = [] {
     char pattern[] = "/tmp/kavrone-sound-XXXXXX";
@@ -39,7 +50,9 @@ const std::filesystem::path& UseWaveOutput() {
          << kOutputRate
          << "\n"
             "channels = stereo\n"
-            "sample-type = float32\n"
+            "sample-type = "
+         << (chosenSamples == OutputSamples::Float ? "float32" : "int16")
+         << "\n"
             "output-limiter = false\n"
             "dither = false\n"
             "period_size = 256\n"
@@ -76,11 +89,19 @@ Output ReadOutput() {
       // The writer fills in the size when it closes; read to the end anyway.
       const std::size_t begin = at + 8;
       const std::size_t frame = static_cast<std::size_t>(channels * bits / 8);
-      if (bits != 32 || channels != 2) throw std::runtime_error("unexpected output format");
+      if ((bits != 32 && bits != 16) || channels != 2) throw std::runtime_error("unexpected output format");
       for (std::size_t p = begin; p + frame <= bytes.size(); p += frame) {
         float l = 0, r = 0;
-        std::memcpy(&l, bytes.data() + p, 4);
-        std::memcpy(&r, bytes.data() + p + 4, 4);
+        if (bits == 32) {
+          std::memcpy(&l, bytes.data() + p, 4);
+          std::memcpy(&r, bytes.data() + p + 4, 4);
+        } else {
+          std::int16_t il = 0, ir = 0;
+          std::memcpy(&il, bytes.data() + p, 2);
+          std::memcpy(&ir, bytes.data() + p + 2, 2);
+          l = static_cast<float>(il) / 32768.0f;
+          r = static_cast<float>(ir) / 32768.0f;
+        }
         out.left.push_back(l);
         out.right.push_back(r);
       }

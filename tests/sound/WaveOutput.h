@@ -16,6 +16,11 @@ namespace kavrone::testing {
 // Must run before the first device of the process opens; every test that
 // opens one calls it first. Returns the file the device writes.
 const std::filesystem::path& UseWaveOutput();
+// The same with the output's samples chosen: float (unclamped, the mix as it
+// is) or 16-bit (as a sound card takes it). The first choice of a process
+// holds; false when an earlier one differs.
+enum class OutputSamples { Float, Int16 };
+bool UseWaveOutput(OutputSamples samples);
 
 constexpr int kOutputRate = 22050;
 
