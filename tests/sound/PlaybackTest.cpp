@@ -260,6 +260,8 @@ TEST(Playback, MusicStartedWhileTheOutputOpensBeginsAtItsFirstSample) {
   const auto out = Record(
       [](OpenAlSound& sound) {
         sound.PlayCue(Cue::Music);  // straight after building it
+        // Heard for a while once the device is ready, however long it took.
+        sound.WaitUntilLoaded(testing::kOpening);
         std::this_thread::sleep_for(600ms);
       },
       Begin::AtOnce);
