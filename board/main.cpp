@@ -34,15 +34,28 @@ int main(int argc, char* argv[]) {
   }
   // The board is laid out in pixels of a 96 dpi screen.
   QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("kavrone"));
-  kavrone::ApplyGameLook();
+  int status = 0;
+  bool soundStillOpening = false;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kavrone"));
+    kavrone::ApplyGameLook();
 
-  kavrone::OpenAlSound sound;
-  kavrone::GameWindow window(sound);
-  window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
-  window.Start();
-  window.show();
-  window.activateWindow();
-  return app.exec();
+    kavrone::OpenAlSound sound;
+    kavrone::GameWindow window(sound);
+    window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+    window.Start();
+    window.show();
+    window.activateWindow();
+    status = app.exec();
+    soundStillOpening = sound.StillOpening();
+  }
+  // A sound server that never answered keeps a thread inside the sound
+  // libraries; their teardown at exit must not run under it. The game has
+  // nothing left to save.
+  if (soundStillOpening) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

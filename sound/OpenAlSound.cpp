@@ -469,6 +469,11 @@ bool OpenAlSound::IsOpen() const {
   return state_->device != nullptr;
 }
 
+bool OpenAlSound::StillOpening() const {
+  const std::lock_guard lock(state_->mutex);
+  return !state_->loaded;
+}
+
 bool OpenAlSound::WaitUntilLoaded(std::chrono::milliseconds limit) const {
   std::unique_lock lock(state_->mutex);
   state_->loadingEnded.wait_for(lock, limit, [this] { return state_->loaded; });

@@ -33,6 +33,9 @@ class OpenAlSound : public Sound {
 
   // Whether the device is ready now; never waits.
   bool IsOpen() const;
+  // Whether the loading thread is still opening the device: then it is
+  // inside the sound library, which must not be torn down under it.
+  bool StillOpening() const;
   // For tests and measurements: waits up to `limit` for the loading to end,
   // and tells whether the device is ready.
   bool WaitUntilLoaded(std::chrono::milliseconds limit) const;

@@ -37,13 +37,18 @@ class FakeSoundServer {
   ~FakeSoundServer() {
     for (int c : connections_) close(c);
     if (listener_ >= 0) close(listener_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    RemoveFiles();
   }
   FakeSoundServer(const FakeSoundServer&) = delete;
   FakeSoundServer& operator=(const FakeSoundServer&) = delete;
 
   std::string Address() const { return "unix:" + path_.string(); }
+
+  // Takes its socket's name away; the connections stay, silent.
+  void RemoveFiles() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
 
   // Takes the connections that have come (the kernel completes them without
   // us) and holds them open, silent; returns how many came in all.

@@ -102,10 +102,13 @@ TEST(HungServerTerminal, StandardErrorStaysWhereItWas) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Before any thread starts and before the library reads its settings.
-  kavrone::testing::FakeSoundServer hung;
-  kavrone::server = &hung;
+  // Like a hung server, it stays silent to the very end of this process,
+  // which ends with the loading threads of every case still waiting on it.
+  // (Closed earlier, it would wake them while the libraries are torn down.)
+  kavrone::server = new kavrone::testing::FakeSoundServer;
   setenv("ALSOFT_DRIVERS", "pulse", 1);
-  setenv("PULSE_SERVER", hung.Address().c_str(), 1);
+  setenv("PULSE_SERVER", kavrone::server->Address().c_str(), 1);
+  std::atexit([] { kavrone::server->RemoveFiles(); });
   setenv("ALSOFT_CONF", "/dev/null", 1);
   return RUN_ALL_TESTS();
 }
