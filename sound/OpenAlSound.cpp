@@ -6,7 +6,6 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <AL/efx.h>
-
 #include <alsa/asoundlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -87,17 +86,16 @@ class OnContext {
 // straight from the program's read-only image, unless they were stored
 // compressed.
 struct CueFile {
-  QByteArray unpacked;              // only for a compressed one
-  std::string_view bytes;           // the whole file
-  bool inImage = false;             // bytes lie in the read-only image
+  QByteArray unpacked;     // only for a compressed one
+  std::string_view bytes;  // the whole file
+  bool inImage = false;    // bytes lie in the read-only image
   std::optional<WaveData> wave;
 };
 
 CueFile OpenCue(int cue) {
   CueFile file;
-  const QResource resource(
-      QStringLiteral(":/sounds/%1.wav")
-          .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
+  const QResource resource(QStringLiteral(":/sounds/%1.wav")
+                               .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!resource.isValid()) return file;
   if (resource.compressionAlgorithm() == QResource::NoCompression) {
     file.bytes = std::string_view(reinterpret_cast<const char*>(resource.data()),
@@ -105,8 +103,8 @@ CueFile OpenCue(int cue) {
     file.inImage = true;
   } else {
     file.unpacked = resource.uncompressedData();
-    file.bytes = std::string_view(file.unpacked.constData(),
-                                  static_cast<std::size_t>(file.unpacked.size()));
+    file.bytes =
+        std::string_view(file.unpacked.constData(), static_cast<std::size_t>(file.unpacked.size()));
   }
   file.wave = ParseWave(file.bytes);
   return file;
@@ -205,8 +203,8 @@ struct OpenAlSound::Device {
   std::size_t chunkBytes = 0;
   std::array<ALuint, kStreamBuffers> chunks{};
   // Guarded by the state's mutex, with the music source's queue:
-  std::size_t readAt = 0;    // the next byte of the samples to queue
-  std::vector<char> seam;    // a chunk over the loop's end, joined up here
+  std::size_t readAt = 0;  // the next byte of the samples to queue
+  std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
   bool filled = false;  // chunks were filled since their pages were let go
   bool quit = false;
@@ -251,7 +249,7 @@ struct OpenAlSound::Device {
     // clicks may start dozens at once. No effect sends: the game has none.
     // No limiter: it would cost a share of a core for as long as the music
     // plays, and the output clamps what goes past full scale.
-    std::vector<ALCint> attributes = {ALC_MONO_SOURCES, 1020, ALC_STEREO_SOURCES, 4,
+    std::vector<ALCint> attributes = {ALC_MONO_SOURCES,        1020, ALC_STEREO_SOURCES, 4,
                                       ALC_MAX_AUXILIARY_SENDS, 0};
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
       attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
@@ -291,8 +289,8 @@ struct OpenAlSound::Device {
         samples = wave.samples;
         format = AlFormat(wave.channels, wave.bitsPerSample);
         rate = wave.sampleRate;
-        chunkBytes = static_cast<std::size_t>(kMusicChunkFrames * wave.channels *
-                                              (wave.bitsPerSample / 8));
+        chunkBytes =
+            static_cast<std::size_t>(kMusicChunkFrames * wave.channels * (wave.bitsPerSample / 8));
         musicFile = std::move(file);
         continue;
       }
@@ -493,7 +491,8 @@ void OpenAlSound::PlayCue(Cue which) {
   Device* d = state_->device.get();
   if (!d) return;
   const OnContext on(d->context);
-  const auto gain = static_cast<ALfloat>(LevelToAmplitude(state_->levels[static_cast<std::size_t>(cue)]));
+  const auto gain =
+      static_cast<ALfloat>(LevelToAmplitude(state_->levels[static_cast<std::size_t>(cue)]));
   if (cue == kMusic) {
     // One voice only: a second start begins the music anew.
     alSourcef(d->music, AL_GAIN, gain);

@@ -24,7 +24,8 @@ QString Xdo(const QStringList& arguments) {
 // Where the game's window stands: "X=136", "Y=89" from xdotool's shell form.
 QPoint WindowPlace(const QString& window) {
   QPoint place;
-  const QString text = Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  const QString text =
+      Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String("X="))) place.setX(line.mid(2).toInt());
     if (line.startsWith(QLatin1String("Y="))) place.setY(line.mid(2).toInt());
@@ -60,8 +61,8 @@ TEST(HungSoundServer, WindowAnswersAClickAtOnceAndQuitsAtOnce) {
   QElapsedTimer clock;
   clock.start();
   while (window.isEmpty() && clock.elapsed() < 15000) {
-    window = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QStringLiteral("Jane Kavrone")})
+    window = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("Jane Kavrone")})
                  .section(QLatin1Char('\n'), 0, 0);
     if (window.isEmpty()) QTest::qWait(100);
   }

@@ -68,7 +68,8 @@ TEST(HungServerLevels, AreKeptWhileItHangs) {
   ApplyEffectsSlider(sound, 40);
   ApplyMusicSlider(sound, 30);
   EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
-  for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -2000) << cue;
+  for (int cue = 1; cue <= 10; ++cue)
+    EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -2000) << cue;
 }
 
 // Quitting does not wait for the server; nor does the end of this process,

@@ -183,7 +183,8 @@ TEST_P(Loudest, ClampsAtFullScaleAndNeverWraps) {
       peak = std::max(peak, std::fabs(v));
       atFullScale += std::fabs(v) >= 32767.0 / 32768.0 ? 1 : 0;
       // From near the top straight to near the bottom, or back.
-      if (i > 0 && std::fabs(v) > 0.9 && std::fabs((*side)[i - 1]) > 0.9 && v * (*side)[i - 1] < 0) ++wraps;
+      if (i > 0 && std::fabs(v) > 0.9 && std::fabs((*side)[i - 1]) > 0.9 && v * (*side)[i - 1] < 0)
+        ++wraps;
     }
   }
   RecordProperty("peak_permille", static_cast<int>(peak * 1000));
@@ -199,7 +200,8 @@ TEST_P(Loudest, ClampsAtFullScaleAndNeverWraps) {
 INSTANTIATE_TEST_SUITE_P(
     Mixes, Loudest,
     ::testing::Values(LoudCase{"TenEffectsOverTheMusicAsMixed", testing::OutputSamples::Float, 1},
-                      LoudCase{"TenEffectsOverTheMusicSixteenBit", testing::OutputSamples::Int16, 1},
+                      LoudCase{"TenEffectsOverTheMusicSixteenBit", testing::OutputSamples::Int16,
+                               1},
                       LoudCase{"ThreeVoicesOfEachAsMixed", testing::OutputSamples::Float, 3},
                       LoudCase{"ThreeVoicesOfEachSixteenBit", testing::OutputSamples::Int16, 3}),
     [](const auto& param) { return std::string(param.param.what); });
@@ -291,8 +293,9 @@ TEST(Playback, MusicAskedWhileTheDeviceWasHeldStartsWhenReady) {
   EXPECT_NEAR(heard.gain, LevelToAmplitude(-1500), 0.001);
   EXPECT_GE(Audible(out.left).first, heard.at) << "something sounded before the music";
   // Had the refused click sounded, it would stand far above the quiet music.
-  const float loudest = *std::max_element(out.left.begin(), out.left.end(),
-                                          [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  const float loudest = *std::max_element(out.left.begin(), out.left.end(), [](float a, float b) {
+    return std::fabs(a) < std::fabs(b);
+  });
   EXPECT_LT(std::fabs(loudest), 0.2f);
 }
 
@@ -367,16 +370,17 @@ TEST_P(Silence, MusicRunsOnUnheardAndComesBackWhereItHasGot) {
   EXPECT_GT(where.at, pastFade + kOutputRate / 5) << "the music did not run on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Silence,
-                         ::testing::Values(Silencing{"SlidersAtTheBottom",
-                                                     [](OpenAlSound& s) { ApplyMusicSlider(s, 200); },
-                                                     [](OpenAlSound& s) { ApplyMusicSlider(s, 0); }, 200},
-                                           Silencing{"Muted", [](OpenAlSound& s) { s.SetMuted(true); },
-                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0},
-                                           Silencing{"MutedBeforeTheDeviceIsReady",
-                                                     [](OpenAlSound& s) { s.SetMuted(true); },
-                                                     [](OpenAlSound& s) { s.SetMuted(false); }, 0, true}),
-                         [](const auto& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Silence,
+    ::testing::Values(Silencing{"SlidersAtTheBottom",
+                                [](OpenAlSound& s) { ApplyMusicSlider(s, 200); },
+                                [](OpenAlSound& s) { ApplyMusicSlider(s, 0); }, 200},
+                      Silencing{"Muted", [](OpenAlSound& s) { s.SetMuted(true); },
+                                [](OpenAlSound& s) { s.SetMuted(false); }, 0},
+                      Silencing{"MutedBeforeTheDeviceIsReady",
+                                [](OpenAlSound& s) { s.SetMuted(true); },
+                                [](OpenAlSound& s) { s.SetMuted(false); }, 0, true}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace
 }  // namespace kavrone

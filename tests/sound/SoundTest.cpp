@@ -47,7 +47,8 @@ TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
   sound.SetCueLevel(Cue::Music, -1500);
   for (int position : {0, 30, 200, 30}) {
     ApplyEffectsSlider(sound, position);
-    for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -50 * position) << cue;
+    for (int cue = 1; cue <= 10; ++cue)
+      EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -50 * position) << cue;
     EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
   }
   // Each change sounded cue 5 as a new voice at the level of that moment.
@@ -58,7 +59,8 @@ TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
   EXPECT_NEAR(gains[1], 0.1778, 0.001);
   EXPECT_NEAR(gains[2], 0.1778, 0.001);
   EXPECT_FLOAT_EQ(gains[3], 1.0f);
-  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10}) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
+  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10})
+    EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
 }
 
 TEST_F(Slider, MusicSliderSetsOnlyTheMusic) {
@@ -68,7 +70,8 @@ TEST_F(Slider, MusicSliderSetsOnlyTheMusic) {
   ApplyMusicSlider(sound, 100);
   EXPECT_EQ(sound.CueLevel(Cue::Music), -5000);
   for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), 0) << cue;
-  for (int cue = 1; cue <= 10; ++cue) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
+  for (int cue = 1; cue <= 10; ++cue)
+    EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
   // The sounding music follows at once.
   ASSERT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
   EXPECT_NEAR(sound.SoundingGains(Cue::Music)[0], 0.00316, 0.0001);

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <stdexcept>
 
 #include "Cues.h"
@@ -89,7 +89,8 @@ Output ReadOutput() {
       // The writer fills in the size when it closes; read to the end anyway.
       const std::size_t begin = at + 8;
       const std::size_t frame = static_cast<std::size_t>(channels * bits / 8);
-      if ((bits != 32 && bits != 16) || channels != 2) throw std::runtime_error("unexpected output format");
+      if ((bits != 32 && bits != 16) || channels != 2)
+        throw std::runtime_error("unexpected output format");
       for (std::size_t p = begin; p + frame <= bytes.size(); p += frame) {
         float l = 0, r = 0;
         if (bits == 32) {
@@ -113,7 +114,8 @@ Output ReadOutput() {
 }
 
 std::vector<float> CueSamples(int cue, int channel) {
-  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
+  QFile file(QStringLiteral(":/sounds/%1.wav")
+                 .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing sound");
   const QByteArray bytes = file.readAll();
   const auto wave =
@@ -187,7 +189,8 @@ void Fft(std::vector<std::complex<double>>& a) {
     if (i < j) std::swap(a[i], a[j]);
   }
   for (std::size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
+    const std::complex<double> step =
+        std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
     for (std::size_t i = 0; i < n; i += len) {
       std::complex<double> w = 1;
       for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
@@ -207,7 +210,8 @@ double BandShareDb(const std::vector<float>& samples, int rate, double lowHz, do
   std::vector<std::complex<double>> block(kBlock);
   for (std::size_t at = 0; at + kBlock <= samples.size(); at += kBlock / 2) {
     for (std::size_t i = 0; i < kBlock; ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kBlock);
+      const double hann =
+          0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kBlock);
       block[i] = hann * samples[at + i];
     }
     Fft(block);
