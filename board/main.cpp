@@ -8,8 +8,8 @@
 
 #include "GameWindow.h"
 #include "Languages.h"
-#include "Look.h"
 #include "LateSound.h"
+#include "Look.h"
 #include "OpenAlSound.h"
 
 namespace {
@@ -37,17 +37,35 @@ int main(int argc, char* argv[]) {
   // The board is laid out in pixels of a 96 dpi screen.
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("kavrone"));
-  kavrone::ApplyGameLook();
+  int status = 0;
+  bool soundStillOpening = false;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kavrone"));
+    kavrone::ApplyGameLook();
 
-  // The sound output opens once the window is on the screen.
-  kavrone::LateSound sound([] { return std::make_unique<kavrone::OpenAlSound>(); });
-  kavrone::GameWindow window(sound);
-  window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
-  window.Start();
-  sound.OpenAfterFirstPaint(window);
-  window.show();
-  window.activateWindow();
-  return app.exec();
+    // The sound output opens once the window is on the screen.
+    kavrone::OpenAlSound* output = nullptr;
+    kavrone::LateSound sound([&output] {
+      auto opened = std::make_unique<kavrone::OpenAlSound>();
+      output = opened.get();
+      return opened;
+    });
+    kavrone::GameWindow window(sound);
+    window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+    window.Start();
+    sound.OpenAfterFirstPaint(window);
+    window.show();
+    window.activateWindow();
+    status = app.exec();
+    soundStillOpening = output && output->StillOpening();
+  }
+  // A sound server that never answered keeps a thread inside the sound
+  // libraries; their teardown at exit must not run under it. The game has
+  // nothing left to save.
+  if (soundStillOpening) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

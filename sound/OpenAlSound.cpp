@@ -1,11 +1,12 @@
 #include "OpenAlSound.h"
 
+// The library's own extensions are called directly.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <AL/efx.h>
-
-#include <fcntl.h>
+#include <alsa/asoundlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,14 +14,17 @@
 #include <QResource>
 #include <QString>
 #include <algorithm>
-#include <chrono>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 #include "Wave.h"
@@ -29,17 +33,31 @@ namespace kavrone {
 
 namespace {
 
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft, and ALSA beneath it, report a missing or busy device on the
+// terminal; the game stays silent about that, unless the user asked OpenAL
+// Soft to speak. It reads its setting when it first opens a device, long
+// after this runs: before main, while the process has a single thread.
+[[maybe_unused]] const bool kLibrariesQuiet = [] {
+  if (std::getenv("ALSOFT_LOGLEVEL")) return false;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  snd_lib_error_set_handler(SayNothing);
+  return true;
+}();
+
 constexpr int kMusic = CueNumber(Cue::Music);
-// The music is queued in this many chunks of half a second: two seconds
-// ahead, topped up twice a second, so that a stall of a second goes unheard.
-constexpr int kStreamBuffers = 4;
-constexpr auto kRefillEvery = std::chrono::milliseconds(500);
+// The music is queued three chunks of a second ahead and topped up once a
+// second, so that a stall of two seconds goes unheard while the streaming
+// thread wakes no more often than a chunk plays.
+constexpr int kStreamBuffers = 3;
+constexpr auto kRefillEvery = std::chrono::seconds(1);
 
 bool ValidCue(int cue) { return cue >= 0 && cue < kCueCount; }
 
-ALenum AlFormat(const WaveData& wave) {
-  if (wave.channels == 2) return wave.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
-  return wave.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+ALenum AlFormat(int channels, int bitsPerSample) {
+  if (channels == 2) return bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+  return bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
 }
 
 // Voices play centred: a source at the listener, moving with it.
@@ -54,35 +72,30 @@ bool Sounding(ALuint source) {
   return state == AL_PLAYING;
 }
 
-// Opens the output device without a word on the terminal: a machine without
-// sound makes the sound libraries complain on stderr, and the game stays
-// silent about a missing device.
-ALCdevice* OpenQuietly(const char* deviceName) {
-  const int saved = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  ALCdevice* device = alcOpenDevice(deviceName);
-  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
-  if (null >= 0) close(null);
-  if (saved >= 0) close(saved);
-  return device;
-}
+// The AL calls of one section go to this output's context, on whichever
+// thread makes them, and to no other output's.
+class OnContext {
+ public:
+  explicit OnContext(ALCcontext* context) { alcSetThreadContext(context); }
+  ~OnContext() { alcSetThreadContext(nullptr); }
+  OnContext(const OnContext&) = delete;
+  OnContext& operator=(const OnContext&) = delete;
+};
 
 // A built-in sound as the program carries it: its bytes are read in place,
 // straight from the program's read-only image, unless they were stored
 // compressed.
 struct CueFile {
-  QByteArray unpacked;              // only for a compressed one
-  std::string_view bytes;           // the whole file
-  bool inImage = false;             // bytes lie in the read-only image
+  QByteArray unpacked;     // only for a compressed one
+  std::string_view bytes;  // the whole file
+  bool inImage = false;    // bytes lie in the read-only image
   std::optional<WaveData> wave;
 };
 
 CueFile OpenCue(int cue) {
   CueFile file;
-  const QResource resource(
-      QStringLiteral(":/sounds/%1.wav")
-          .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
+  const QResource resource(QStringLiteral(":/sounds/%1.wav")
+                               .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!resource.isValid()) return file;
   if (resource.compressionAlgorithm() == QResource::NoCompression) {
     file.bytes = std::string_view(reinterpret_cast<const char*>(resource.data()),
@@ -90,8 +103,8 @@ CueFile OpenCue(int cue) {
     file.inImage = true;
   } else {
     file.unpacked = resource.uncompressedData();
-    file.bytes = std::string_view(file.unpacked.constData(),
-                                  static_cast<std::size_t>(file.unpacked.size()));
+    file.bytes =
+        std::string_view(file.unpacked.constData(), static_cast<std::size_t>(file.unpacked.size()));
   }
   file.wave = ParseWave(file.bytes);
   return file;
@@ -108,13 +121,70 @@ void ReleasePages(std::string_view bytes) {
   if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+// A mono cue as two equal channels: played on the output's left and right
+// as they are, it sounds at its recorded amplitude on both, where a centred
+// mono voice would be panned down to 0.6 on each side.
+std::string BothSides(std::string_view mono, int bitsPerSample) {
+  const std::size_t width = bitsPerSample == 8 ? 1 : 2;
+  std::string stereo;
+  stereo.reserve(mono.size() * 2);
+  for (std::size_t at = 0; at + width <= mono.size(); at += width) {
+    stereo.append(mono.substr(at, width));
+    stereo.append(mono.substr(at, width));
+  }
+  return stereo;
+}
+
+// The best band-limited resampler the library offers, or -1 to keep its
+// default: the cheap ones mirror an 11025 Hz cue into false high tones at
+// the output's rate. The library lists its resamplers from the plainest to
+// the finest.
+ALint FinestSincResampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
+  auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+  if (!nameOf) return -1;
+  const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  ALint best = -1;
+  for (ALint i = 0; i < count; ++i) {
+    const ALchar* name = nameOf(AL_RESAMPLER_NAME_SOFT, i);
+    if (!name) continue;
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("sinc") != std::string::npos) best = i;
+  }
+  return best;
+}
+
 }  // namespace
 
+struct OpenAlSound::State {
+  // Guards everything here and every AL call of this output: one thread at
+  // a time talks to the device, so an AL error read after a call belongs to
+  // that call.
+  std::mutex mutex;
+  std::condition_variable loadingEnded;
+  bool loaded = false;     // the loading has ended, with or without a device
+  bool abandoned = false;  // the game no longer wants the device
+  std::unique_ptr<Device> device;
+  std::array<int, kCueCount> levels{};
+  bool muted = false;
+  bool musicWanted = false;  // the music was started before the device was ready
+};
+
 struct OpenAlSound::Device {
+  explicit Device(State& owner) : state(owner) {}
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  State& state;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::array<ALuint, kCueCount> buffers{};  // the effects; the music streams
   ALuint music = 0;
+  bool bothSides = false;  // effects play as two channels straight to the speakers
+  ALint resampler = -1;
+  std::string resamplerName;
   struct Voice {
     ALuint source;
     int cue;
@@ -132,26 +202,27 @@ struct OpenAlSound::Device {
   ALsizei rate = 0;
   std::size_t chunkBytes = 0;
   std::array<ALuint, kStreamBuffers> chunks{};
-  // Guarded by `mutex`, with the music source's queue:
-  std::size_t readAt = 0;    // the next byte of the samples to queue
-  std::vector<char> seam;    // a chunk over the loop's end, joined up here
+  // Guarded by the state's mutex, with the music source's queue:
+  std::size_t readAt = 0;  // the next byte of the samples to queue
+  std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
   bool filled = false;  // chunks were filled since their pages were let go
   bool quit = false;
-  std::mutex mutex;
   std::condition_variable wake;
   std::thread streamer;
 
   ~Device() {
     if (streamer.joinable()) {
       {
-        const std::lock_guard lock(mutex);
+        const std::lock_guard lock(state.mutex);
         quit = true;
       }
       wake.notify_one();
       streamer.join();
     }
-    if (context && alcMakeContextCurrent(context)) {
+    if (context) {
+      const std::lock_guard lock(state.mutex);
+      const OnContext on(context);
       for (const Voice& v : voices) {
         alSourceStop(v.source);
         alDeleteSources(1, &v.source);
@@ -163,24 +234,33 @@ struct OpenAlSound::Device {
       }
       alDeleteBuffers(kCueCount, buffers.data());
       alDeleteBuffers(kStreamBuffers, chunks.data());
-      alcMakeContextCurrent(nullptr);
     }
     if (context) alcDestroyContext(context);
     if (device) alcCloseDevice(device);
   }
 
-  // Opens the output and loads the cues; empty without a usable device.
-  static std::unique_ptr<Device> Open(const char* deviceName) {
-    auto d = std::make_unique<Device>();
-    d->device = OpenQuietly(deviceName);
+  // Opens the output and loads the cues; empty without a usable device. No
+  // other thread knows this device yet.
+  static std::unique_ptr<Device> Open(const char* deviceName, State& state) {
+    auto d = std::make_unique<Device>(state);
+    d->device = alcOpenDevice(deviceName);
     if (!d->device) return nullptr;
     // Room for many overlapping voices: a quickly dragged slider or quick
     // clicks may start dozens at once. No effect sends: the game has none.
-    const ALCint attributes[] = {ALC_MONO_SOURCES,         1020, ALC_STEREO_SOURCES, 4,
-                                 ALC_MAX_AUXILIARY_SENDS, 0,    0};
-    d->context = alcCreateContext(d->device, attributes);
-    // The context is current for the whole process, not just this thread.
-    if (!d->context || !alcMakeContextCurrent(d->context) || !d->Load()) return nullptr;
+    // No limiter: it would cost a share of a core for as long as the music
+    // plays, and the output clamps what goes past full scale.
+    std::vector<ALCint> attributes = {ALC_MONO_SOURCES,        1020, ALC_STEREO_SOURCES, 4,
+                                      ALC_MAX_AUXILIARY_SENDS, 0};
+    if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
+      attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+    }
+    attributes.push_back(0);
+    d->context = alcCreateContext(d->device, attributes.data());
+    if (!d->context) return nullptr;
+    {
+      const OnContext on(d->context);
+      if (!d->Load()) return nullptr;
+    }
     d->streamer = std::thread([raw = d.get()] { raw->Stream(); });
     return d;
   }
@@ -188,11 +268,18 @@ struct OpenAlSound::Device {
   // Loads the ten effects into buffers, once, and makes ready the music's
   // source and chunks.
   bool Load() {
+    alGetError();
     // The music's source first: it is the output's first source.
     alGenSources(1, &music);
     alGenBuffers(kCueCount, buffers.data());
     alGenBuffers(kStreamBuffers, chunks.data());
     if (alGetError() != AL_NO_ERROR) return false;
+    bothSides = alIsExtensionPresent("AL_SOFT_direct_channels");
+    resampler = FinestSincResampler();
+    if (resampler >= 0) {
+      auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+      resamplerName = nameOf(AL_RESAMPLER_NAME_SOFT, resampler);
+    }
     for (int cue = 0; cue < kCueCount; ++cue) {
       CueFile file = OpenCue(cue);
       if (!file.wave) return false;
@@ -200,24 +287,45 @@ struct OpenAlSound::Device {
       if (cue == kMusic) {
         if (wave.samples.empty()) return false;
         samples = wave.samples;
-        format = AlFormat(wave);
+        format = AlFormat(wave.channels, wave.bitsPerSample);
         rate = wave.sampleRate;
-        chunkBytes = static_cast<std::size_t>(kMusicChunkFrames * wave.channels *
-                                              (wave.bitsPerSample / 8));
+        chunkBytes =
+            static_cast<std::size_t>(kMusicChunkFrames * wave.channels * (wave.bitsPerSample / 8));
         musicFile = std::move(file);
         continue;
       }
-      alBufferData(buffers[static_cast<std::size_t>(cue)], AlFormat(wave), wave.samples.data(),
-                   static_cast<ALsizei>(wave.samples.size()), wave.sampleRate);
+      const ALuint buffer = buffers[static_cast<std::size_t>(cue)];
+      if (bothSides && wave.channels == 1) {
+        const std::string stereo = BothSides(wave.samples, wave.bitsPerSample);
+        alBufferData(buffer, AlFormat(2, wave.bitsPerSample), stereo.data(),
+                     static_cast<ALsizei>(stereo.size()), wave.sampleRate);
+      } else {
+        alBufferData(buffer, AlFormat(wave.channels, wave.bitsPerSample), wave.samples.data(),
+                     static_cast<ALsizei>(wave.samples.size()), wave.sampleRate);
+      }
       if (alGetError() != AL_NO_ERROR) return false;
       // The buffer holds its own copy now.
       if (file.inImage) ReleasePages(file.bytes);
     }
-    Centre(music);
-    // The music's left and right go straight to the speakers.
-    if (alIsExtensionPresent("AL_SOFT_direct_channels"))
-      alSourcei(music, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    Prepare(music);
     return alGetError() == AL_NO_ERROR;
+  }
+
+  // A new voice plays centred, its left and right straight to the speakers,
+  // through the finest resampler.
+  void Prepare(ALuint source) const {
+    Centre(source);
+    if (bothSides) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+  }
+
+  // What was asked before the device was ready. Holds the state's mutex.
+  void Begin() {
+    alListenerf(AL_GAIN, state.muted ? 0.0f : 1.0f);
+    if (state.musicWanted) {
+      alSourcef(music, AL_GAIN, static_cast<ALfloat>(LevelToAmplitude(state.levels[kMusic])));
+      Restart(0);
+    }
   }
 
   // Fills one chunk from the read position on, round the loop's end without
@@ -241,7 +349,8 @@ struct OpenAlSound::Device {
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
   }
 
-  // Starts the music anew from a byte of its samples. Holds `mutex`.
+  // Starts the music anew from a byte of its samples. Holds the state's
+  // mutex.
   void Restart(std::size_t at) {
     alSourceStop(music);
     alSourcei(music, AL_BUFFER, 0);  // the old queue goes
@@ -255,7 +364,7 @@ struct OpenAlSound::Device {
   }
 
   // Queues the chunks the output has played again, with the next ones.
-  // Holds `mutex`.
+  // Holds the state's mutex.
   void TopUp() {
     ALint played = 0;
     alGetSourcei(music, AL_BUFFERS_PROCESSED, &played);
@@ -277,10 +386,13 @@ struct OpenAlSound::Device {
   // The streaming thread: sleeps until the music starts, then keeps its
   // queue full until the end.
   void Stream() {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(state.mutex);
     wake.wait(lock, [this] { return quit || musicOn; });
     while (!quit) {
-      TopUp();
+      {
+        const OnContext on(context);
+        TopUp();
+      }
       wake.wait_for(lock, kRefillEvery, [this] { return quit; });
     }
   }
@@ -298,7 +410,7 @@ struct OpenAlSound::Device {
     alGetError();
     alGenSources(1, &source);
     if (alGetError() == AL_NO_ERROR) {
-      Centre(source);
+      Prepare(source);
       voices.push_back({source, cue});
       return source;
     }
@@ -312,49 +424,84 @@ struct OpenAlSound::Device {
 
 OpenAlSound::OpenAlSound() : OpenAlSound(nullptr) {}
 
-OpenAlSound::OpenAlSound(const char* deviceName) {
+OpenAlSound::OpenAlSound(const char* deviceName) : OpenAlSound(deviceName, nullptr) {}
+
+OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpening)
+    : state_(std::make_shared<State>()) {
   std::optional<std::string> name;
   if (deviceName) name = deviceName;
-  loader_ = std::thread([this, name = std::move(name)] {
-    device_ = Device::Open(name ? name->c_str() : nullptr);
-    loaded_.store(true, std::memory_order_release);
-  });
+  // The thread holds the state as long as it runs: a device that hangs
+  // while opening may keep it past this object's end, or to the process's.
+  std::thread([state = state_, name = std::move(name), whileOpening = std::move(whileOpening)] {
+    if (whileOpening) whileOpening();
+    std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state);
+    std::unique_lock lock(state->mutex);
+    state->loaded = true;
+    if (!state->abandoned) {
+      state->device = std::move(device);
+      if (state->device) {
+        const OnContext on(state->device->context);
+        state->device->Begin();
+      }
+    }
+    lock.unlock();
+    state->loadingEnded.notify_all();
+    // Opened too late for a game that has ended: closed here, unheard.
+  }).detach();
 }
 
-OpenAlSound::~OpenAlSound() { Ready(); }
-
-void OpenAlSound::Ready() const {
-  if (!loader_.joinable()) return;
-  // The join makes everything the loading thread did visible here.
-  loader_.join();
-  ApplyMuted();
-}
-
-void OpenAlSound::ApplyMuted() const {
-  if (device_) alListenerf(AL_GAIN, muted_ ? 0.0f : 1.0f);
+OpenAlSound::~OpenAlSound() {
+  std::unique_ptr<Device> device;
+  {
+    const std::lock_guard lock(state_->mutex);
+    state_->abandoned = true;
+    device = std::move(state_->device);
+  }
+  // Closed here, outside the lock its streaming thread takes. Still opening,
+  // the device is left to the loading thread, which closes it when its
+  // opening ends, if the process has not ended first.
 }
 
 bool OpenAlSound::IsOpen() const {
-  Ready();
-  return device_ != nullptr;
+  const std::lock_guard lock(state_->mutex);
+  return state_->device != nullptr;
+}
+
+bool OpenAlSound::StillOpening() const {
+  const std::lock_guard lock(state_->mutex);
+  return !state_->loaded;
+}
+
+bool OpenAlSound::WaitUntilLoaded(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(state_->mutex);
+  state_->loadingEnded.wait_for(lock, limit, [this] { return state_->loaded; });
+  return state_->device != nullptr;
 }
 
 void OpenAlSound::PlayCue(Cue which) {
   const int cue = CueNumber(which);
   if (!ValidCue(cue)) return;
-  Ready();
-  if (!device_) return;
-  const auto gain = static_cast<ALfloat>(LevelToAmplitude(CueLevel(which)));
-  if (cue == kMusic) {
-    // One voice only: a second start begins the music anew.
-    const std::lock_guard lock(device_->mutex);
-    alSourcef(device_->music, AL_GAIN, gain);
-    device_->Restart(0);
+  const std::lock_guard lock(state_->mutex);
+  if (!state_->loaded) {
+    // The music waits for the device; an effect of this moment would come
+    // late, and is dropped.
+    if (cue == kMusic) state_->musicWanted = true;
     return;
   }
-  const ALuint source = device_->FreeVoice(cue);
+  Device* d = state_->device.get();
+  if (!d) return;
+  const OnContext on(d->context);
+  const auto gain =
+      static_cast<ALfloat>(LevelToAmplitude(state_->levels[static_cast<std::size_t>(cue)]));
+  if (cue == kMusic) {
+    // One voice only: a second start begins the music anew.
+    alSourcef(d->music, AL_GAIN, gain);
+    d->Restart(0);
+    return;
+  }
+  const ALuint source = d->FreeVoice(cue);
   if (!source) return;
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(device_->buffers[static_cast<std::size_t>(cue)]));
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(d->buffers[static_cast<std::size_t>(cue)]));
   alSourcef(source, AL_GAIN, gain);
   alSourcePlay(source);
 }
@@ -362,34 +509,42 @@ void OpenAlSound::PlayCue(Cue which) {
 void OpenAlSound::SetCueLevel(Cue which, int level) {
   const int cue = CueNumber(which);
   if (!ValidCue(cue)) return;
-  levels_[static_cast<std::size_t>(cue)] = level;
+  const std::lock_guard lock(state_->mutex);
+  state_->levels[static_cast<std::size_t>(cue)] = level;
   // The sounding music follows its level at once; sounding effects keep
-  // the level they started with. Before the loading has ended the music
+  // the level they started with. Before the device is ready the music
   // cannot be sounding: its start takes the level stored here.
-  if (cue != kMusic || !loaded_.load(std::memory_order_acquire)) return;
-  Ready();
-  if (device_) alSourcef(device_->music, AL_GAIN, static_cast<ALfloat>(LevelToAmplitude(level)));
+  Device* d = state_->device.get();
+  if (cue != kMusic || !d) return;
+  const OnContext on(d->context);
+  alSourcef(d->music, AL_GAIN, static_cast<ALfloat>(LevelToAmplitude(level)));
 }
 
 int OpenAlSound::CueLevel(Cue which) const {
   const int cue = CueNumber(which);
-  return ValidCue(cue) ? levels_[static_cast<std::size_t>(cue)] : 0;
+  if (!ValidCue(cue)) return 0;
+  const std::lock_guard lock(state_->mutex);
+  return state_->levels[static_cast<std::size_t>(cue)];
 }
 
 void OpenAlSound::SetMuted(bool muted) {
-  muted_ = muted;
-  // Before the loading has ended, the end of the loading applies it.
-  if (!loaded_.load(std::memory_order_acquire)) return;
-  Ready();
-  ApplyMuted();
+  const std::lock_guard lock(state_->mutex);
+  state_->muted = muted;
+  // Before the device is ready, its readiness applies it.
+  Device* d = state_->device.get();
+  if (!d) return;
+  const OnContext on(d->context);
+  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 std::vector<float> OpenAlSound::SoundingGains(Cue which) const {
   const int cue = CueNumber(which);
   std::vector<float> gains;
   if (!ValidCue(cue)) return gains;
-  Ready();
-  if (!device_) return gains;
+  const std::lock_guard lock(state_->mutex);
+  const Device* d = state_->device.get();
+  if (!d) return gains;
+  const OnContext on(d->context);
   auto add = [&gains](ALuint source) {
     if (!Sounding(source)) return;
     ALfloat gain = 0.0f;
@@ -397,24 +552,37 @@ std::vector<float> OpenAlSound::SoundingGains(Cue which) const {
     gains.push_back(gain);
   };
   if (cue == kMusic) {
-    const std::lock_guard lock(device_->mutex);
-    if (device_->musicOn) add(device_->music);
+    if (d->musicOn) add(d->music);
   } else {
-    for (const Device::Voice& v : device_->voices)
+    for (const Device::Voice& v : d->voices)
       if (v.cue == cue) add(v.source);
   }
   return gains;
 }
 
 void OpenAlSound::SeekMusic(double seconds) {
-  Ready();
-  if (!device_) return;
-  Device& d = *device_;
-  const std::lock_guard lock(d.mutex);
-  if (!d.musicOn || d.samples.empty()) return;
-  const std::size_t frameBytes = d.chunkBytes / kMusicChunkFrames;
-  const auto frame = static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * d.rate));
-  d.Restart(frame * frameBytes % d.samples.size());
+  const std::lock_guard lock(state_->mutex);
+  Device* d = state_->device.get();
+  if (!d || !d->musicOn || d->samples.empty()) return;
+  const OnContext on(d->context);
+  const std::size_t frameBytes = d->chunkBytes / kMusicChunkFrames;
+  const auto frame = static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * d->rate));
+  d->Restart(frame * frameBytes % d->samples.size());
+}
+
+std::string OpenAlSound::ResamplerName() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->device ? state_->device->resamplerName : std::string();
+}
+
+int OpenAlSound::MusicQueuePosition() const {
+  const std::lock_guard lock(state_->mutex);
+  const Device* d = state_->device.get();
+  if (!d) return 0;
+  const OnContext on(d->context);
+  ALint offset = 0;
+  alGetSourcei(d->music, AL_SAMPLE_OFFSET, &offset);
+  return offset;
 }
 
 double LevelToAmplitude(int level) {

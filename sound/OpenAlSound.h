@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "Sound.h"
@@ -11,30 +11,42 @@
 namespace kavrone {
 
 // The one owner of the audio device. Opens it and loads the eleven cues once,
-// on a thread of its own started when built, so that building the window
-// does not wait for the device; the first call that needs the device waits
-// for the loading to end. Without a device every call still returns at once
-// and levels are still stored. The music streams from the built-in data in
-// short chunks and loops seamlessly.
+// on a thread of its own started when built; the game never waits for it.
+// Until the device is ready every call returns at once: levels and muting
+// are stored and take effect when it is ready, the music begins then from
+// its first sample, and effects asked for meanwhile are dropped. A device
+// that never becomes ready leaves the game silent, and quitting does not
+// wait for it. The music streams from the built-in data in chunks and loops
+// seamlessly.
 class OpenAlSound : public Sound {
  public:
   OpenAlSound();
   // Opens the named output device instead of the default one; a name that
   // no device has gives a Sound without output.
   explicit OpenAlSound(const char* deviceName);
+  // For tests: `whileOpening` runs on the loading thread just before the
+  // device opens, so that a test can hold the device back.
+  OpenAlSound(const char* deviceName, std::function<void()> whileOpening);
   ~OpenAlSound() override;
   OpenAlSound(const OpenAlSound&) = delete;
   OpenAlSound& operator=(const OpenAlSound&) = delete;
 
+  // Whether the device is ready now; never waits.
   bool IsOpen() const;
+  // Whether the loading thread is still opening the device: then it is
+  // inside the sound library, which must not be torn down under it.
+  bool StillOpening() const;
+  // For tests and measurements: waits up to `limit` for the loading to end,
+  // and tells whether the device is ready.
+  bool WaitUntilLoaded(std::chrono::milliseconds limit) const;
 
   void PlayCue(Cue cue) override;
   void SetCueLevel(Cue cue, int level) override;
   int CueLevel(Cue cue) const override;
 
   // Everything is muted while another application is active; voices run on.
-  // Like a level, a muting before the loading has ended is kept and applied
-  // when it ends.
+  // Like a level, a muting before the device is ready is kept and applied
+  // when it is.
   void SetMuted(bool muted) override;
 
   // For tests and measurements: the gains of the voices of a cue that are
@@ -43,22 +55,20 @@ class OpenAlSound : public Sound {
   // while the music plays).
   std::vector<float> SoundingGains(Cue cue) const;
   void SeekMusic(double seconds);
+  // The name of the resampler the voices use (empty without output).
+  std::string ResamplerName() const;
+  // The music's place in the frames it has queued (0 before it sounds).
+  int MusicQueuePosition() const;
 
-  // The music is queued in chunks of this many frames.
-  static constexpr int kMusicChunkFrames = 11025;
+  // The music is queued in chunks of this many frames, a second each.
+  static constexpr int kMusicChunkFrames = 22050;
 
  private:
   struct Device;
-  // Waits, once, for the loading thread; then device_ may be used.
-  void Ready() const;
-  void ApplyMuted() const;
-
-  // Written by the loading thread, read here only after it was joined.
-  std::unique_ptr<Device> device_;
-  std::array<int, 11> levels_{};
-  bool muted_ = false;
-  std::atomic<bool> loaded_{false};
-  mutable std::thread loader_;
+  struct State;
+  // Shared with the loading thread, which may outlive this object when the
+  // device hangs while opening.
+  std::shared_ptr<State> state_;
 };
 
 // The amplitude factor of a level: 10^(level/2000), exactly 0 at -10000.

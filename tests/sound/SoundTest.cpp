@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include "OpenAlSound.h"
 #include "WaveOutput.h"
@@ -39,11 +43,12 @@ using Slider = WithDevice;
 
 TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.SetCueLevel(Cue::Music, -1500);
   for (int position : {0, 30, 200, 30}) {
     ApplyEffectsSlider(sound, position);
-    for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -50 * position) << cue;
+    for (int cue = 1; cue <= 10; ++cue)
+      EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), -50 * position) << cue;
     EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
   }
   // Each change sounded cue 5 as a new voice at the level of that moment.
@@ -54,17 +59,19 @@ TEST_F(Slider, EffectsSliderSetsCuesOneToTenAndPlaysTheSample) {
   EXPECT_NEAR(gains[1], 0.1778, 0.001);
   EXPECT_NEAR(gains[2], 0.1778, 0.001);
   EXPECT_FLOAT_EQ(gains[3], 1.0f);
-  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10}) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
+  for (int cue : {1, 2, 3, 4, 6, 7, 8, 9, 10})
+    EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
 }
 
 TEST_F(Slider, MusicSliderSetsOnlyTheMusic) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.PlayCue(Cue::Music);
   ApplyMusicSlider(sound, 100);
   EXPECT_EQ(sound.CueLevel(Cue::Music), -5000);
   for (int cue = 1; cue <= 10; ++cue) EXPECT_EQ(sound.CueLevel(static_cast<Cue>(cue)), 0) << cue;
-  for (int cue = 1; cue <= 10; ++cue) EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
+  for (int cue = 1; cue <= 10; ++cue)
+    EXPECT_TRUE(sound.SoundingGains(static_cast<Cue>(cue)).empty()) << cue;
   // The sounding music follows at once.
   ASSERT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
   EXPECT_NEAR(sound.SoundingGains(Cue::Music)[0], 0.00316, 0.0001);
@@ -76,21 +83,21 @@ using Voices = WithDevice;
 // output's usual number of sources, every one of them sounding.
 TEST_F(Voices, ManyVoicesOfOneCueAllSound) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   for (int i = 0; i < 300; ++i) sound.PlayCue(Cue::Refused);
   EXPECT_EQ(sound.SoundingGains(Cue::Refused).size(), 300u);
 }
 
 TEST_F(Voices, MusicNeverHasMoreThanOneVoice) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   for (int i = 0; i < 3; ++i) sound.PlayCue(Cue::Music);
   EXPECT_EQ(sound.SoundingGains(Cue::Music).size(), 1u);
 }
 
 TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
   OpenAlSound sound;
-  ASSERT_TRUE(sound.IsOpen());
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
   sound.PlayCue(Cue::Winner);
   sound.SetCueLevel(Cue::Winner, -1500);
   sound.PlayCue(Cue::Winner);
@@ -101,11 +108,109 @@ TEST_F(Voices, SoundingEffectKeepsItsLevelAndTheNextTakesTheNew) {
   EXPECT_FLOAT_EQ(gains[1], 1.0f);
 }
 
+// While the device opens, the game must not notice: every call returns at
+// once, levels and muting are kept for later, the music waits for the
+// device, and an effect of this moment is dropped rather than sounding late.
+struct CallCase {
+  const char* what;
+  std::function<void(OpenAlSound&)> call;
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) { *os << c.what; }
+
+class WhileOpening : public ::testing::TestWithParam<CallCase> {
+ protected:
+  void SetUp() override { testing::UseWaveOutput(); }
+};
+
+TEST_P(WhileOpening, CallReturnsAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  testing::Gate gate;
+  OpenAlSound sound(nullptr, gate.Hold());
+  // Should the call wait for the device, the gate opens after three
+  // seconds and the call is seen to have waited.
+  std::thread watchdog([&gate] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    gate.Open();
+  });
+  const auto start = Clock::now();
+  for (int i = 0; i < 3; ++i) GetParam().call(sound);
+  const auto took = Clock::now() - start;
+  const bool ready = sound.IsOpen();
+  gate.Open();
+  watchdog.join();
+  EXPECT_LT(took, std::chrono::milliseconds(500));
+  EXPECT_FALSE(ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WhileOpening,
+    ::testing::Values(
+        CallCase{"StartTheMusic", [](OpenAlSound& s) { s.PlayCue(Cue::Music); }},
+        CallCase{"StartAnEffect", [](OpenAlSound& s) { s.PlayCue(Cue::Capture); }},
+        CallCase{"SetTheMusicsLevel", [](OpenAlSound& s) { s.SetCueLevel(Cue::Music, -700); }},
+        CallCase{"MoveTheEffectsSlider", [](OpenAlSound& s) { ApplyEffectsSlider(s, 20); }},
+        CallCase{"MoveTheMusicSlider", [](OpenAlSound& s) { ApplyMusicSlider(s, 30); }},
+        CallCase{"Mute", [](OpenAlSound& s) { s.SetMuted(true); }},
+        CallCase{"AskWhatSounds", [](OpenAlSound& s) { (void)s.SoundingGains(Cue::Music); }},
+        CallCase{"SeekTheMusic", [](OpenAlSound& s) { s.SeekMusic(5.0); }},
+        CallCase{"AskTheLevel", [](OpenAlSound& s) { (void)s.CueLevel(Cue::Six); }}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+TEST(WhenReady, TakesTheMusicAndLevelsAskedMeanwhileAndDropsTheEffects) {
+  testing::UseWaveOutput();
+  testing::Gate gate;
+  OpenAlSound sound(nullptr, gate.Hold());
+  sound.PlayCue(Cue::Music);
+  ApplyMusicSlider(sound, 30);
+  ApplyEffectsSlider(sound, 10);  // and its sample, cue 5
+  sound.PlayCue(Cue::Refused);
+  EXPECT_EQ(sound.CueLevel(Cue::Music), -1500);
+  EXPECT_EQ(sound.CueLevel(Cue::Refused), -500);
+  gate.Open();
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+  const auto music = sound.SoundingGains(Cue::Music);
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_NEAR(music[0], 0.1778, 0.001);
+  EXPECT_TRUE(sound.SoundingGains(Cue::Six).empty());
+  EXPECT_TRUE(sound.SoundingGains(Cue::Refused).empty());
+  // Later starts sound at the levels set meanwhile.
+  sound.PlayCue(Cue::Refused);
+  const auto refused = sound.SoundingGains(Cue::Refused);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NEAR(refused[0], 0.5623, 0.001);
+}
+
+// Quitting while the device still opens does not wait for it; the loading
+// thread closes the device itself once it has opened, and ends.
+TEST(WhenReady, QuitDoesNotWaitAndTheLateDeviceIsClosed) {
+  using Clock = std::chrono::steady_clock;
+  testing::UseWaveOutput();
+  testing::Gate gate;
+  auto token = std::make_shared<int>(0);
+  const std::weak_ptr<int> loaderAlive = token;
+  const auto start = Clock::now();
+  {
+    OpenAlSound sound(nullptr, [hold = gate.Hold(), token = std::move(token)] { hold(); });
+    sound.PlayCue(Cue::Music);
+  }
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  gate.Open();
+  const auto deadline = Clock::now() + testing::kOpening;
+  while (!loaderAlive.expired() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(loaderAlive.expired()) << "the loading thread did not end";
+  // The output is free again for the next one.
+  OpenAlSound next;
+  EXPECT_TRUE(next.WaitUntilLoaded(testing::kOpening));
+}
+
 using NoDevice = WithDevice;
 
 TEST_F(NoDevice, EveryCallReturnsAndLevelsAreStored) {
   OpenAlSound sound("no such device");
-  EXPECT_FALSE(sound.IsOpen());
+  EXPECT_FALSE(sound.WaitUntilLoaded(testing::kOpening));
   for (int cue = 0; cue <= 10; ++cue) {
     sound.PlayCue(static_cast<Cue>(cue));
     sound.SetCueLevel(static_cast<Cue>(cue), -100 * cue);

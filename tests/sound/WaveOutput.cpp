@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <stdexcept>
 
 #include "Cues.h"
@@ -24,6 +26,17 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 
 }  // namespace
 
+namespace {
+OutputSamples chosenSamples = OutputSamples::Float;
+}  // namespace
+
+bool UseWaveOutput(OutputSamples samples) {
+  static const OutputSamples first = samples;
+  chosenSamples = first;
+  UseWaveOutput();
+  return first == samples;
+}
+
 const std::filesystem::path& UseWaveOutput() {
   static const std::filesystem::path file = [] {
     char pattern[] = "/tmp/kavrone-sound-XXXXXX";
@@ -37,7 +50,9 @@ const std::filesystem::path& UseWaveOutput() {
          << kOutputRate
          << "\n"
             "channels = stereo\n"
-            "sample-type = float32\n"
+            "sample-type = "
+         << (chosenSamples == OutputSamples::Float ? "float32" : "int16")
+         << "\n"
             "output-limiter = false\n"
             "dither = false\n"
             "period_size = 256\n"
@@ -74,11 +89,20 @@ Output ReadOutput() {
       // The writer fills in the size when it closes; read to the end anyway.
       const std::size_t begin = at + 8;
       const std::size_t frame = static_cast<std::size_t>(channels * bits / 8);
-      if (bits != 32 || channels != 2) throw std::runtime_error("unexpected output format");
+      if ((bits != 32 && bits != 16) || channels != 2)
+        throw std::runtime_error("unexpected output format");
       for (std::size_t p = begin; p + frame <= bytes.size(); p += frame) {
         float l = 0, r = 0;
-        std::memcpy(&l, bytes.data() + p, 4);
-        std::memcpy(&r, bytes.data() + p + 4, 4);
+        if (bits == 32) {
+          std::memcpy(&l, bytes.data() + p, 4);
+          std::memcpy(&r, bytes.data() + p + 4, 4);
+        } else {
+          std::int16_t il = 0, ir = 0;
+          std::memcpy(&il, bytes.data() + p, 2);
+          std::memcpy(&ir, bytes.data() + p + 2, 2);
+          l = static_cast<float>(il) / 32768.0f;
+          r = static_cast<float>(ir) / 32768.0f;
+        }
         out.left.push_back(l);
         out.right.push_back(r);
       }
@@ -90,7 +114,8 @@ Output ReadOutput() {
 }
 
 std::vector<float> CueSamples(int cue, int channel) {
-  QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
+  QFile file(QStringLiteral(":/sounds/%1.wav")
+                 .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing sound");
   const QByteArray bytes = file.readAll();
   const auto wave =
@@ -150,6 +175,54 @@ Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std:
   }
   best.relativeError = signal > 0 ? std::sqrt(residual / signal) : 1.0;
   return best;
+}
+
+namespace {
+
+// In place, radix 2; the size is a power of two.
+void Fft(std::vector<std::complex<double>>& a) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step =
+        std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double BandShareDb(const std::vector<float>& samples, int rate, double lowHz, double highHz) {
+  constexpr std::size_t kBlock = 4096;
+  double band = 0, all = 0;
+  std::vector<std::complex<double>> block(kBlock);
+  for (std::size_t at = 0; at + kBlock <= samples.size(); at += kBlock / 2) {
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      const double hann =
+          0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kBlock);
+      block[i] = hann * samples[at + i];
+    }
+    Fft(block);
+    for (std::size_t k = 1; k < kBlock / 2; ++k) {
+      const double hz = static_cast<double>(k) * rate / kBlock;
+      const double power = std::norm(block[k]);
+      all += power;
+      if (hz >= lowHz && hz <= highHz) band += power;
+    }
+  }
+  return all > 0 ? 10 * std::log10(std::max(band, 1e-30) / all) : 0.0;
 }
 
 }  // namespace kavrone::testing

@@ -1,7 +1,6 @@
 // How quickly a cue starts, and what the playing music costs.
 // Runs on the output the environment selects (ALSOFT_DRIVERS=null by
 // default here, or the wave-file writer with KAVRONE_BENCH_WAVE=1).
-#include <AL/al.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -38,7 +37,7 @@ kavrone::OpenAlSound& Output() {
 // The call itself: what the die press pays before its rolling timer starts.
 void BM_PlayCueCall(benchmark::State& state) {
   auto& sound = Output();
-  if (!sound.IsOpen()) state.SkipWithError("no output device");
+  if (!sound.WaitUntilLoaded(kavrone::testing::kOpening)) state.SkipWithError("no output device");
   const int cue = static_cast<int>(state.range(0));
   for (auto _ : state) sound.PlayCue(static_cast<kavrone::Cue>(cue));
   std::this_thread::sleep_for(std::chrono::milliseconds(700));  // let the voices end
@@ -49,15 +48,14 @@ BENCHMARK(BM_PlayCueCall)->Arg(0)->Arg(1)->Arg(5)->Iterations(64);
 // into the output buffer (its play position moves off zero).
 void BM_CueToOutputBuffer(benchmark::State& state) {
   auto& sound = Output();
-  if (!sound.IsOpen()) state.SkipWithError("no output device");
+  if (!sound.WaitUntilLoaded(kavrone::testing::kOpening)) state.SkipWithError("no output device");
   for (auto _ : state) {
     sound.PlayCue(kavrone::Cue::Music);
     const auto start = Clock::now();
-    ALint offset = 0;
+    int offset = 0;
     while (offset == 0 && Clock::now() - start < std::chrono::seconds(1)) {
       std::this_thread::yield();
-      // The music is the first source the output made.
-      alGetSourcei(1, AL_SAMPLE_OFFSET, &offset);
+      offset = sound.MusicQueuePosition();
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
@@ -67,7 +65,7 @@ BENCHMARK(BM_CueToOutputBuffer)->UseManualTime()->Iterations(50)->Unit(benchmark
 // The share of one core the process uses while only the music plays.
 void BM_MusicCpu(benchmark::State& state) {
   auto& sound = Output();
-  if (!sound.IsOpen()) state.SkipWithError("no output device");
+  if (!sound.WaitUntilLoaded(kavrone::testing::kOpening)) state.SkipWithError("no output device");
   sound.PlayCue(kavrone::Cue::Music);
   double cpu = 0, wall = 0;
   for (auto _ : state) {
