@@ -134,9 +134,6 @@ void GameWindow::BuildControls() {
   serif.setBold(true);
   serif.setItalic(true);
   newGame->setFont(serif);
-  QPalette buttonPalette = newGame->palette();
-  buttonPalette.setColor(QPalette::ButtonText, QColor(0, 67, 106));
-  newGame->setPalette(buttonPalette);
   newGame->setIcon(QIcon(QPixmap::fromImage(
       Picture::Load(QStringLiteral("newgame.svg"), {24, 24})->Rendered({24, 24}, 1.0))));
   newGame->setIconSize(QSize(24, 24));

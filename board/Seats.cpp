@@ -42,14 +42,11 @@ SeatBoxes::SeatBoxes(QWidget* board) : QObject(board) {
     box->setCheckState(Qt::Checked);
     boxes_[static_cast<std::size_t>(player)] = box;
   }
-  QPalette editPalette;
-  editPalette.setColor(QPalette::Base, QColor(kBoardBlue.r, kBoardBlue.g, kBoardBlue.b));
   for (int player = 1; player <= 4; ++player) {
     auto* edit = new QLineEdit(board);
     edit->setObjectName(QStringLiteral("nameEdit%1").arg(player));
     const Place at = kSeatPlaces[player];
     edit->setGeometry(at.x + 16, at.y, 65, 21);
-    edit->setPalette(editPalette);
     edits_[static_cast<std::size_t>(player)] = edit;
   }
   // Connected only now: building the boxes checked runs no handler.

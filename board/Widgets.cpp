@@ -69,6 +69,8 @@ void GlyphButton::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.text.clear();
   option.icon = QIcon();
+  // Marked below, over the glyph.
+  option.state &= ~QStyle::State_HasFocus;
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
   if (!glyph_) return;
   const QSize natural = glyph_->NaturalSize();

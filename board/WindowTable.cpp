@@ -10,6 +10,7 @@
 
 #include "AccessibleBoard.h"
 #include "Geometry.h"
+#include "Picture.h"
 
 namespace kavrone {
 namespace {
@@ -143,6 +144,8 @@ void WindowTable::Pause(int ms) {
 void WindowTable::ShowGameOver() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), gameOverText_,
                   QMessageBox::Ok, controls_.window);
+  // The game's own bottle in place of the platform's information sign.
+  box.setIconPixmap(GameIcon().pixmap(QSize(48, 48), controls_.window->devicePixelRatioF()));
   // Wide enough that a window manager shows its title whole; the box sizes
   // itself to its layout, so the width is held by a strut across it.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {

@@ -43,6 +43,59 @@ TEST_P(GameOverBox, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   EXPECT_LT(seen.size.height(), 160);
 }
 
+// What the screen shows of the box: drawn in the card's blue, not left
+// black. Shown by a game played to its end and shown directly.
+int CardBluePixels(const QImage& shown) {
+  int blue = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) blue += shown.pixel(x, y) == qRgb(0, 124, 195) ? 1 : 0;
+  }
+  return blue;
+}
+
+QImage OnScreen(QWidget* box) {
+  return box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenWhenShownDirectly) {
+  QImage shown;
+  QTimer::singleShot(400, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = OnScreen(box);
+    box->button(QMessageBox::Ok)->click();
+  });
+  table().ShowGameOver();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_GT(CardBluePixels(shown), shown.width() * shown.height() / 2);
+}
+
+TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenAtTheEndOfAGame) {
+  table().SetPace(0.01);
+  ui->seatBoxes[1]->setCheckState(Qt::PartiallyChecked);
+  for (int player = 2; player <= 4; ++player) ui->seatBoxes[player]->setCheckState(Qt::Unchecked);
+  ui->newGameButton->click();
+  QImage shown;
+  bool closed = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !shown.isNull()) return;
+    QTimer::singleShot(400, box, [&, box] {
+      shown = OnScreen(box);
+      if (qEnvironmentVariableIsSet("KAVRONE_KEEP_SHOTS"))
+        shown.save(QStringLiteral("/tmp/k/box.png"));
+      box->button(QMessageBox::Ok)->click();
+      closed = true;
+    });
+    shown = QImage(1, 1, QImage::Format_RGB32);
+  });
+  watch.start();
+  ASSERT_TRUE(Eventually([&] { return closed; }, 120000));
+  EXPECT_GT(CardBluePixels(shown), shown.width() * shown.height() / 2);
+}
+
 std::string LanguageName(const ::testing::TestParamInfo<Language>& language) {
   static const char* const kNames[] = {"Czech", "French", "English"};
   return kNames[static_cast<int>(language.param)];
