@@ -145,7 +145,9 @@ void WindowTable::ShowGameOver() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), gameOverText_,
                   QMessageBox::Ok, controls_.window);
   // The game's own bottle in place of the platform's information sign.
-  box.setIconPixmap(GameIcon().pixmap(QSize(48, 48), controls_.window->devicePixelRatioF()));
+  box.setIconPixmap(
+      QPixmap::fromImage(Picture::Load(QStringLiteral("icon.svg"), {48, 48})
+                             ->Rendered({48, 48}, controls_.window->devicePixelRatioF())));
   // Wide enough that a window manager shows its title whole; the box sizes
   // itself to its layout, so the width is held by a strut across it.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
