@@ -52,6 +52,8 @@ constexpr int kMusic = CueNumber(Cue::Music);
 // thread wakes no more often than a chunk plays.
 constexpr int kStreamBuffers = 3;
 constexpr auto kRefillEvery = std::chrono::seconds(1);
+// Every cue is recorded at 22050 Hz or 11025 Hz.
+constexpr ALCint kMixRate = 22050;
 
 bool ValidCue(int cue) { return cue >= 0 && cue < kCueCount; }
 
@@ -248,9 +250,13 @@ struct OpenAlSound::Device {
     // Room for many overlapping voices: a quickly dragged slider or quick
     // clicks may start dozens at once. No effect sends: the game has none.
     // No limiter: it would cost a share of a core for as long as the music
-    // plays, and the output clamps what goes past full scale.
-    std::vector<ALCint> attributes = {ALC_MONO_SOURCES,        1020, ALC_STEREO_SOURCES, 4,
-                                      ALC_MAX_AUXILIARY_SENDS, 0};
+    // plays, and the output clamps what goes past full scale. Mixed at the
+    // cues' own highest rate: a faster mix would add nothing to hear and
+    // cost its share of a core as long as the music plays; the sound server
+    // brings it up to the speakers' rate. A rate set in the user's OpenAL
+    // Soft configuration still wins.
+    std::vector<ALCint> attributes = {ALC_FREQUENCY,      kMixRate, ALC_MONO_SOURCES,        1020,
+                                      ALC_STEREO_SOURCES, 4,        ALC_MAX_AUXILIARY_SENDS, 0};
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
       attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     }
@@ -573,6 +579,15 @@ void OpenAlSound::SeekMusic(double seconds) {
 std::string OpenAlSound::ResamplerName() const {
   const std::lock_guard lock(state_->mutex);
   return state_->device ? state_->device->resamplerName : std::string();
+}
+
+int OpenAlSound::MixRate() const {
+  const std::lock_guard lock(state_->mutex);
+  const Device* d = state_->device.get();
+  if (!d) return 0;
+  ALCint rate = 0;
+  alcGetIntegerv(d->device, ALC_FREQUENCY, 1, &rate);
+  return rate;
 }
 
 int OpenAlSound::MusicQueuePosition() const {
