@@ -7,8 +7,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 #include <alsa/asoundlib.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <QByteArray>
 #include <QResource>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <utility>
 
+#include "ReleasePages.h"
 #include "Wave.h"
 
 namespace kavrone {
@@ -110,17 +110,6 @@ CueFile OpenCue(int cue) {
   }
   file.wave = ParseWave(file.bytes);
   return file;
-}
-
-// Hands back the resident pages that lie wholly inside a built-in sound:
-// they are read-only pages of the program file, never written, so a later
-// read simply brings them in again. Pages shared with anything else stay.
-void ReleasePages(std::string_view bytes) {
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const std::uintptr_t begin = (first + page - 1) / page * page;
-  const std::uintptr_t end = (first + bytes.size()) / page * page;
-  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 // A mono cue as two equal channels: played on the output's left and right
@@ -452,6 +441,9 @@ OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpen
     }
     lock.unlock();
     state->loadingEnded.notify_all();
+    // What the loading used and let go of goes back to the system, rather
+    // than waiting in the allocator for a use that never comes.
+    malloc_trim(0);
     // Opened too late for a game that has ended: closed here, unheard.
   }).detach();
 }
