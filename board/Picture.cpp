@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+
+#include "ReleasePages.h"
 
 namespace kavrone {
 namespace {
@@ -39,7 +43,10 @@ std::optional<QSize> DeclaredSize(const QByteArray& svg) {
 
 // A picture drawn ready at build time at exactly this size in pixels: its
 // bare pixels lie in the program's image and are shown from there.
-std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
+// `inImage`, if given, is set to the bytes of the program's image that the
+// picture shows in place, or left empty for a copy.
+std::optional<QImage> ReadyPicture(const QString& name, QSize pixels,
+                                   std::string_view* inImage = nullptr) {
   const QResource ready(QStringLiteral(":/pictures/prerendered/%1@%2x%3.argb")
                             .arg(QString(name).remove(QStringLiteral(".svg")))
                             .arg(pixels.width())
@@ -54,15 +61,23 @@ std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
   // Whole words are read in place; anywhere else they are copied first.
   if (reinterpret_cast<std::uintptr_t>(ready.data()) % alignof(std::uint32_t) != 0)
     return inPlace.copy();
+  if (inImage) *inImage = std::string_view(reinterpret_cast<const char*>(ready.data()), bytes);
   return inPlace;
 }
 
 }  // namespace
 
 std::shared_ptr<Picture> Picture::Load(const QString& name, QSize fallbackSize) {
-  QFile file(QStringLiteral(":/pictures/") + name);
+  const QResource resource(QStringLiteral(":/pictures/") + name);
   QByteArray data;
-  if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    // Read in place from the program's image.
+    data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+  } else {
+    QFile file(QStringLiteral(":/pictures/") + name);
+    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+  }
   return std::make_shared<Picture>(name, data, fallbackSize);
 }
 
@@ -104,7 +119,8 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) return cache_;
   // The pictures of the window come ready-made at the size they are drawn.
-  if (auto ready = ReadyPicture(name_, pixels)) {
+  ready_ = {};
+  if (auto ready = ReadyPicture(name_, pixels, &ready_)) {
     cache_ = std::move(*ready);
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
@@ -118,6 +134,20 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   }
   cache_.setDevicePixelRatio(devicePixelRatio);
   return cache_;
+}
+
+void Picture::ReleaseReadyPixels() const {
+  if (!ready_.empty()) ReleasePages(ready_);
+}
+
+void ReleaseReadyPictures() {
+  QDirIterator ready(QStringLiteral(":/pictures/prerendered"), QDir::Files);
+  while (ready.hasNext()) {
+    const QResource picture(ready.next());
+    if (picture.compressionAlgorithm() != QResource::NoCompression || !picture.data()) continue;
+    ReleasePages(std::string_view(reinterpret_cast<const char*>(picture.data()),
+                                  static_cast<std::size_t>(picture.size())));
+  }
 }
 
 QIcon GameIcon() {
@@ -187,9 +217,13 @@ QRect PictureControl::Drawn() const {
 void PictureControl::paintEvent(QPaintEvent*) {
   if (!picture_) return;
   const QRect target = Drawn();
-  QPainter painter(this);
-  // Whatever falls outside the control is cut off by the widget's own clip.
-  painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
+  {
+    QPainter painter(this);
+    // Whatever falls outside the control is cut off by the widget's own clip.
+    painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
+  }
+  // The pixels are on the screen now.
+  picture_->ReleaseReadyPixels();
 }
 
 }  // namespace kavrone

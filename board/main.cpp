@@ -11,6 +11,7 @@
 #include "LateSound.h"
 #include "Look.h"
 #include "OpenAlSound.h"
+#include "Picture.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kavrone"));
     kavrone::ApplyGameLook();
 
-    // The sound output opens once the window is on the screen.
+    // The sound output opens once the window is on the screen, and the
+    // pictures drawn ready for it are let go of before.
     kavrone::OpenAlSound* output = nullptr;
     kavrone::LateSound sound([&output] {
       auto opened = std::make_unique<kavrone::OpenAlSound>();
@@ -54,7 +56,7 @@ int main(int argc, char* argv[]) {
     kavrone::GameWindow window(sound);
     window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     window.Start();
-    sound.OpenAfterFirstPaint(window);
+    sound.OpenAfterFirstPaint(window, kavrone::ReleaseReadyPictures);
     window.show();
     window.activateWindow();
     status = app.exec();
