@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QIconEngine>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -150,14 +151,72 @@ void ReleaseReadyPictures() {
   }
 }
 
-QIcon GameIcon() {
-  QIcon icon;
-  const auto add = [&icon](const QString& name, QSize size) {
-    if (const auto ready = ReadyPicture(name, size)) icon.addPixmap(QPixmap::fromImage(*ready));
+namespace {
+
+// An icon of pictures drawn ready at build time, each made into a pixmap
+// only when asked for: the window system takes its copies once, and the
+// icon holds none of its own.
+class ReadyIconEngine : public QIconEngine {
+ public:
+  struct Entry {
+    QString name;
+    QSize size;
   };
-  for (const int size : {16, 24, 32, 48, 64}) add(QStringLiteral("icon.svg"), {size, size});
-  add(QStringLiteral("window_icon.svg"), {330, 249});
-  return icon;
+  explicit ReadyIconEngine(QList<Entry> entries) : entries_(std::move(entries)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  // The smallest picture that covers `size`, or else the largest, scaled
+  // down to fit when larger, never up.
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const Entry* best = nullptr;
+    for (const Entry& e : entries_) {
+      const bool covers = e.size.width() >= size.width() && e.size.height() >= size.height();
+      const bool bestCovers =
+          best && best->size.width() >= size.width() && best->size.height() >= size.height();
+      const qint64 area = qint64(e.size.width()) * e.size.height();
+      const qint64 bestArea = best ? qint64(best->size.width()) * best->size.height() : 0;
+      if (!best || (covers && (!bestCovers || area < bestArea)) ||
+          (!covers && !bestCovers && area > bestArea)) {
+        best = &e;
+      }
+    }
+    if (!best) return {};
+    const auto ready = ReadyPicture(best->name, best->size);
+    if (!ready) return {};
+    QPixmap pixmap = QPixmap::fromImage(*ready);
+    if (pixmap.width() > size.width() || pixmap.height() > size.height())
+      pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return pixmap(size, mode, state).size();
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const Entry& e : entries_)
+      if (ReadyPicture(e.name, e.size)) sizes.append(e.size);
+    return sizes;
+  }
+
+  QIconEngine* clone() const override { return new ReadyIconEngine(entries_); }
+  bool isNull() override { return availableSizes(QIcon::Normal, QIcon::Off).isEmpty(); }
+
+ private:
+  QList<Entry> entries_;
+};
+
+}  // namespace
+
+QIcon GameIcon() {
+  QList<ReadyIconEngine::Entry> entries;
+  for (const int size : {16, 24, 32, 48, 64}) entries.append({QStringLiteral("icon.svg"), {size, size}});
+  entries.append({QStringLiteral("window_icon.svg"), {330, 249}});
+  return QIcon(new ReadyIconEngine(std::move(entries)));
 }
 
 QRect DrawnRect(QSize natural, QSize control, DrawMode mode, bool centred) {
