@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -56,7 +57,12 @@ int main(int argc, char* argv[]) {
     kavrone::GameWindow window(sound);
     window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     window.Start();
-    sound.OpenAfterFirstPaint(window, kavrone::ReleaseReadyPictures);
+    sound.OpenAfterFirstPaint(window, [] {
+      kavrone::ReleaseReadyPictures();
+      // Building the window and its first paint leave free memory behind in
+      // the allocator; it goes back to the system now.
+      malloc_trim(0);
+    });
     window.show();
     window.activateWindow();
     status = app.exec();

@@ -323,6 +323,12 @@ struct OpenAlSound::Device {
     }
   }
 
+  // The pages of the music just copied into a chunk go at once, so that a
+  // start of the music holds no more of them than one chunk's, and briefly.
+  void LetGo(const char* part, std::size_t bytes) const {
+    if (musicFile.inImage) ReleasePages(std::string_view(part, bytes));
+  }
+
   // Fills one chunk from the read position on, round the loop's end without
   // a gap.
   void Fill(ALuint buffer) {
@@ -331,6 +337,7 @@ struct OpenAlSound::Device {
     if (size - readAt >= chunkBytes) {
       const char* part = data + readAt;
       alBufferData(buffer, format, part, static_cast<ALsizei>(chunkBytes), rate);
+      LetGo(part, chunkBytes);
       readAt = (readAt + chunkBytes) % size;
       return;
     }
@@ -339,6 +346,7 @@ struct OpenAlSound::Device {
       const char* part = data + readAt;
       const std::size_t take = std::min(chunkBytes - seam.size(), size - readAt);
       seam.insert(seam.end(), part, part + take);
+      LetGo(part, take);
       readAt = (readAt + take) % size;
     }
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
