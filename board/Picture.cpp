@@ -102,12 +102,16 @@ QSvgRenderer* Picture::Renderer() const {
 }
 
 QSize Picture::NaturalSize() const {
-  if (!parsed_ && !declared_) {
-    declared_ = true;
-    if (const auto size = DeclaredSize(svg_)) {
-      natural_ = *size;
-      return natural_;
+  if (!parsed_) {
+    if (!declared_) {
+      declared_ = true;
+      if (const auto size = DeclaredSize(svg_)) {
+        natural_ = *size;
+        plainSize_ = true;
+      }
     }
+    // Asked again, the size on the root element still tells.
+    if (plainSize_) return natural_;
   }
   Renderer();
   return natural_;

@@ -45,7 +45,8 @@ class Picture {
   QByteArray svg_;
   mutable std::unique_ptr<QSvgRenderer> renderer_;
   mutable bool parsed_ = false;
-  mutable bool declared_ = false;  // the root element's size was looked at
+  mutable bool declared_ = false;   // the root element's size was looked at
+  mutable bool plainSize_ = false;  // and found in plain pixels
   mutable QSize natural_;
   mutable QImage cache_;
   mutable std::string_view ready_;  // the cache's pixels in the program's image
