@@ -218,7 +218,8 @@ class ReadyIconEngine : public QIconEngine {
 
 QIcon GameIcon() {
   QList<ReadyIconEngine::Entry> entries;
-  for (const int size : {16, 24, 32, 48, 64}) entries.append({QStringLiteral("icon.svg"), {size, size}});
+  for (const int size : {16, 24, 32, 48, 64})
+    entries.append({QStringLiteral("icon.svg"), {size, size}});
   entries.append({QStringLiteral("window_icon.svg"), {330, 249}});
   return QIcon(new ReadyIconEngine(std::move(entries)));
 }

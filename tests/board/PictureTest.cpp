@@ -166,7 +166,8 @@ int ResidentPages(const void* data, std::size_t size) {
   const auto first = reinterpret_cast<std::uintptr_t>(data);
   const int map = open("/proc/self/pagemap", O_RDONLY);
   int resident = 0;
-  for (std::uintptr_t at = (first + page - 1) / page * page; at + page <= first + size; at += page) {
+  for (std::uintptr_t at = (first + page - 1) / page * page; at + page <= first + size;
+       at += page) {
     std::uint64_t entry = 0;
     if (pread(map, &entry, sizeof entry, static_cast<off_t>(at / page * sizeof entry)) !=
         static_cast<ssize_t>(sizeof entry)) {
@@ -214,7 +215,8 @@ TEST_P(ReadyPages, GoOnceDrawnAndComeBackTheSame) {
 INSTANTIATE_TEST_SUITE_P(
     Board, ReadyPages,
     ::testing::Values(LetGoCase{"ByThePicture", [](const Picture& p) { p.ReleaseReadyPixels(); }},
-                      LetGoCase{"AfterTheFirstPaint", [](const Picture&) { ReleaseReadyPictures(); }}),
+                      LetGoCase{"AfterTheFirstPaint",
+                                [](const Picture&) { ReleaseReadyPictures(); }}),
     [](const auto& c) { return std::string(c.param.what); });
 
 // A picture drawn afresh from its source is memory of its own: letting go

@@ -34,8 +34,8 @@ class MixRate : public ::testing::TestWithParam<RateCase> {};
   const int fd = mkstemp(path);
   if (fd < 0) std::_Exit(2);
   const std::string wave = std::string(path) + ".wav";
-  const std::string text = std::string("[general]\n") + c.configuration + "\n[wave]\nfile = " +
-                           wave + "\n";
+  const std::string text =
+      std::string("[general]\n") + c.configuration + "\n[wave]\nfile = " + wave + "\n";
   if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::_Exit(2);
   close(fd);
   setenv("ALSOFT_CONF", path, 1);
@@ -50,8 +50,8 @@ class MixRate : public ::testing::TestWithParam<RateCase> {};
   }
   unlink(path);
   unlink(wave.c_str());
-  const bool sinc = resampler.find("Sinc") != std::string::npos ||
-                    resampler.find("sinc") != std::string::npos;
+  const bool sinc =
+      resampler.find("Sinc") != std::string::npos || resampler.find("sinc") != std::string::npos;
   std::fprintf(stderr, "mixes at %d Hz through \"%s\"\n", rate, resampler.c_str());
   std::_Exit(rate == c.rate && sinc ? 0 : 1);
 }
