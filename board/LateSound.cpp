@@ -39,8 +39,11 @@ LateSound::LateSound(Opener open) : open_(std::move(open)) {}
 
 LateSound::~LateSound() = default;
 
-void LateSound::OpenAfterFirstPaint(QWidget& window) {
-  watch_ = std::make_unique<FirstPaint>(window, [this] { Open(); });
+void LateSound::OpenAfterFirstPaint(QWidget& window, std::function<void()> first) {
+  watch_ = std::make_unique<FirstPaint>(window, [this, first = std::move(first)] {
+    if (first) first();
+    Open();
+  });
 }
 
 void LateSound::Open() {

@@ -22,8 +22,10 @@ class LateSound : public Sound {
   explicit LateSound(Opener open);
   ~LateSound() override;
 
-  // Opens the output once the window has painted for the first time.
-  void OpenAfterFirstPaint(QWidget& window);
+  // Opens the output once the window has painted for the first time, after
+  // running `first`, if given: what the first paint alone needed can go
+  // before the sound takes its share of memory.
+  void OpenAfterFirstPaint(QWidget& window, std::function<void()> first = nullptr);
   // Opens the output now, if it is not open yet.
   void Open();
   bool IsOpen() const { return real_ != nullptr; }

@@ -1,6 +1,8 @@
 #include "Picture.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QIconEngine>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,6 +11,9 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+
+#include "ReleasePages.h"
 
 namespace kavrone {
 namespace {
@@ -39,7 +44,10 @@ std::optional<QSize> DeclaredSize(const QByteArray& svg) {
 
 // A picture drawn ready at build time at exactly this size in pixels: its
 // bare pixels lie in the program's image and are shown from there.
-std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
+// `inImage`, if given, is set to the bytes of the program's image that the
+// picture shows in place, or left empty for a copy.
+std::optional<QImage> ReadyPicture(const QString& name, QSize pixels,
+                                   std::string_view* inImage = nullptr) {
   const QResource ready(QStringLiteral(":/pictures/prerendered/%1@%2x%3.argb")
                             .arg(QString(name).remove(QStringLiteral(".svg")))
                             .arg(pixels.width())
@@ -54,15 +62,23 @@ std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
   // Whole words are read in place; anywhere else they are copied first.
   if (reinterpret_cast<std::uintptr_t>(ready.data()) % alignof(std::uint32_t) != 0)
     return inPlace.copy();
+  if (inImage) *inImage = std::string_view(reinterpret_cast<const char*>(ready.data()), bytes);
   return inPlace;
 }
 
 }  // namespace
 
 std::shared_ptr<Picture> Picture::Load(const QString& name, QSize fallbackSize) {
-  QFile file(QStringLiteral(":/pictures/") + name);
+  const QResource resource(QStringLiteral(":/pictures/") + name);
   QByteArray data;
-  if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    // Read in place from the program's image.
+    data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+  } else {
+    QFile file(QStringLiteral(":/pictures/") + name);
+    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+  }
   return std::make_shared<Picture>(name, data, fallbackSize);
 }
 
@@ -86,12 +102,16 @@ QSvgRenderer* Picture::Renderer() const {
 }
 
 QSize Picture::NaturalSize() const {
-  if (!parsed_ && !declared_) {
-    declared_ = true;
-    if (const auto size = DeclaredSize(svg_)) {
-      natural_ = *size;
-      return natural_;
+  if (!parsed_) {
+    if (!declared_) {
+      declared_ = true;
+      if (const auto size = DeclaredSize(svg_)) {
+        natural_ = *size;
+        plainSize_ = true;
+      }
     }
+    // Asked again, the size on the root element still tells.
+    if (plainSize_) return natural_;
   }
   Renderer();
   return natural_;
@@ -104,7 +124,8 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) return cache_;
   // The pictures of the window come ready-made at the size they are drawn.
-  if (auto ready = ReadyPicture(name_, pixels)) {
+  ready_ = {};
+  if (auto ready = ReadyPicture(name_, pixels, &ready_)) {
     cache_ = std::move(*ready);
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
@@ -120,14 +141,87 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   return cache_;
 }
 
-QIcon GameIcon() {
-  QIcon icon;
-  const auto add = [&icon](const QString& name, QSize size) {
-    if (const auto ready = ReadyPicture(name, size)) icon.addPixmap(QPixmap::fromImage(*ready));
+void Picture::ReleaseReadyPixels() const {
+  if (!ready_.empty()) ReleasePages(ready_);
+}
+
+void ReleaseReadyPictures() {
+  QDirIterator ready(QStringLiteral(":/pictures/prerendered"), QDir::Files);
+  while (ready.hasNext()) {
+    const QResource picture(ready.next());
+    if (picture.compressionAlgorithm() != QResource::NoCompression || !picture.data()) continue;
+    ReleasePages(std::string_view(reinterpret_cast<const char*>(picture.data()),
+                                  static_cast<std::size_t>(picture.size())));
+  }
+}
+
+namespace {
+
+// An icon of pictures drawn ready at build time, each made into a pixmap
+// only when asked for: the window system takes its copies once, and the
+// icon holds none of its own.
+class ReadyIconEngine : public QIconEngine {
+ public:
+  struct Entry {
+    QString name;
+    QSize size;
   };
-  for (const int size : {16, 24, 32, 48, 64}) add(QStringLiteral("icon.svg"), {size, size});
-  add(QStringLiteral("window_icon.svg"), {330, 249});
-  return icon;
+  explicit ReadyIconEngine(QList<Entry> entries) : entries_(std::move(entries)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  // The smallest picture that covers `size`, or else the largest, scaled
+  // down to fit when larger, never up.
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const Entry* best = nullptr;
+    for (const Entry& e : entries_) {
+      const bool covers = e.size.width() >= size.width() && e.size.height() >= size.height();
+      const bool bestCovers =
+          best && best->size.width() >= size.width() && best->size.height() >= size.height();
+      const qint64 area = qint64(e.size.width()) * e.size.height();
+      const qint64 bestArea = best ? qint64(best->size.width()) * best->size.height() : 0;
+      if (!best || (covers && (!bestCovers || area < bestArea)) ||
+          (!covers && !bestCovers && area > bestArea)) {
+        best = &e;
+      }
+    }
+    if (!best) return {};
+    const auto ready = ReadyPicture(best->name, best->size);
+    if (!ready) return {};
+    QPixmap pixmap = QPixmap::fromImage(*ready);
+    if (pixmap.width() > size.width() || pixmap.height() > size.height())
+      pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return pixmap(size, mode, state).size();
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const Entry& e : entries_)
+      if (ReadyPicture(e.name, e.size)) sizes.append(e.size);
+    return sizes;
+  }
+
+  QIconEngine* clone() const override { return new ReadyIconEngine(entries_); }
+  bool isNull() override { return availableSizes(QIcon::Normal, QIcon::Off).isEmpty(); }
+
+ private:
+  QList<Entry> entries_;
+};
+
+}  // namespace
+
+QIcon GameIcon() {
+  QList<ReadyIconEngine::Entry> entries;
+  for (const int size : {16, 24, 32, 48, 64})
+    entries.append({QStringLiteral("icon.svg"), {size, size}});
+  entries.append({QStringLiteral("window_icon.svg"), {330, 249}});
+  return QIcon(new ReadyIconEngine(std::move(entries)));
 }
 
 QRect DrawnRect(QSize natural, QSize control, DrawMode mode, bool centred) {
@@ -187,9 +281,13 @@ QRect PictureControl::Drawn() const {
 void PictureControl::paintEvent(QPaintEvent*) {
   if (!picture_) return;
   const QRect target = Drawn();
-  QPainter painter(this);
-  // Whatever falls outside the control is cut off by the widget's own clip.
-  painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
+  {
+    QPainter painter(this);
+    // Whatever falls outside the control is cut off by the widget's own clip.
+    painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
+  }
+  // The pixels are on the screen now.
+  picture_->ReleaseReadyPixels();
 }
 
 }  // namespace kavrone

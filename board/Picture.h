@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QSvgRenderer;
 
@@ -31,6 +32,10 @@ class Picture {
   // The picture rendered into `size` device-independent pixels at the given
   // device pixel ratio.
   const QImage& Rendered(QSize size, qreal devicePixelRatio) const;
+  // Hands back the memory pages of the picture drawn ready at build time
+  // that Rendered last gave, if it gave one: drawn, it is read again from
+  // the program file when next drawn.
+  void ReleaseReadyPixels() const;
 
  private:
   // Parsed only when first needed: a hidden picture costs nothing at start.
@@ -40,10 +45,17 @@ class Picture {
   QByteArray svg_;
   mutable std::unique_ptr<QSvgRenderer> renderer_;
   mutable bool parsed_ = false;
-  mutable bool declared_ = false;  // the root element's size was looked at
+  mutable bool declared_ = false;   // the root element's size was looked at
+  mutable bool plainSize_ = false;  // and found in plain pixels
   mutable QSize natural_;
   mutable QImage cache_;
+  mutable std::string_view ready_;  // the cache's pixels in the program's image
 };
+
+// Hands back the memory pages of the pictures drawn ready at build time.
+// Once the window's first picture is on the screen they are needed only
+// when part of it is drawn anew, and then read again from the program file.
+void ReleaseReadyPictures();
 
 // The window's icon: the game's icon at the task bar's sizes (16 to 64
 // pixels) and the window picture at its own size, for where one is shown

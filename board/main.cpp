@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "LateSound.h"
 #include "Look.h"
 #include "OpenAlSound.h"
+#include "Picture.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kavrone"));
     kavrone::ApplyGameLook();
 
-    // The sound output opens once the window is on the screen.
+    // The sound output opens once the window is on the screen, and the
+    // pictures drawn ready for it are let go of before.
     kavrone::OpenAlSound* output = nullptr;
     kavrone::LateSound sound([&output] {
       auto opened = std::make_unique<kavrone::OpenAlSound>();
@@ -54,7 +57,12 @@ int main(int argc, char* argv[]) {
     kavrone::GameWindow window(sound);
     window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     window.Start();
-    sound.OpenAfterFirstPaint(window);
+    sound.OpenAfterFirstPaint(window, [] {
+      kavrone::ReleaseReadyPictures();
+      // Building the window and its first paint leave free memory behind in
+      // the allocator; it goes back to the system now.
+      malloc_trim(0);
+    });
     window.show();
     window.activateWindow();
     status = app.exec();

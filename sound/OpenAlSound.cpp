@@ -7,8 +7,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 #include <alsa/asoundlib.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <QByteArray>
 #include <QResource>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <utility>
 
+#include "ReleasePages.h"
 #include "Wave.h"
 
 namespace kavrone {
@@ -52,6 +52,8 @@ constexpr int kMusic = CueNumber(Cue::Music);
 // thread wakes no more often than a chunk plays.
 constexpr int kStreamBuffers = 3;
 constexpr auto kRefillEvery = std::chrono::seconds(1);
+// Every cue is recorded at 22050 Hz or 11025 Hz.
+constexpr ALCint kMixRate = 22050;
 
 bool ValidCue(int cue) { return cue >= 0 && cue < kCueCount; }
 
@@ -108,17 +110,6 @@ CueFile OpenCue(int cue) {
   }
   file.wave = ParseWave(file.bytes);
   return file;
-}
-
-// Hands back the resident pages that lie wholly inside a built-in sound:
-// they are read-only pages of the program file, never written, so a later
-// read simply brings them in again. Pages shared with anything else stay.
-void ReleasePages(std::string_view bytes) {
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const std::uintptr_t begin = (first + page - 1) / page * page;
-  const std::uintptr_t end = (first + bytes.size()) / page * page;
-  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 // A mono cue as two equal channels: played on the output's left and right
@@ -248,9 +239,13 @@ struct OpenAlSound::Device {
     // Room for many overlapping voices: a quickly dragged slider or quick
     // clicks may start dozens at once. No effect sends: the game has none.
     // No limiter: it would cost a share of a core for as long as the music
-    // plays, and the output clamps what goes past full scale.
-    std::vector<ALCint> attributes = {ALC_MONO_SOURCES,        1020, ALC_STEREO_SOURCES, 4,
-                                      ALC_MAX_AUXILIARY_SENDS, 0};
+    // plays, and the output clamps what goes past full scale. Mixed at the
+    // cues' own highest rate: a faster mix would add nothing to hear and
+    // cost its share of a core as long as the music plays; the sound server
+    // brings it up to the speakers' rate. A rate set in the user's OpenAL
+    // Soft configuration still wins.
+    std::vector<ALCint> attributes = {ALC_FREQUENCY,      kMixRate, ALC_MONO_SOURCES,        1020,
+                                      ALC_STEREO_SOURCES, 4,        ALC_MAX_AUXILIARY_SENDS, 0};
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
       attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     }
@@ -328,6 +323,12 @@ struct OpenAlSound::Device {
     }
   }
 
+  // The pages of the music just copied into a chunk go at once, so that a
+  // start of the music holds no more of them than one chunk's, and briefly.
+  void LetGo(const char* part, std::size_t bytes) const {
+    if (musicFile.inImage) ReleasePages(std::string_view(part, bytes));
+  }
+
   // Fills one chunk from the read position on, round the loop's end without
   // a gap.
   void Fill(ALuint buffer) {
@@ -336,6 +337,7 @@ struct OpenAlSound::Device {
     if (size - readAt >= chunkBytes) {
       const char* part = data + readAt;
       alBufferData(buffer, format, part, static_cast<ALsizei>(chunkBytes), rate);
+      LetGo(part, chunkBytes);
       readAt = (readAt + chunkBytes) % size;
       return;
     }
@@ -344,6 +346,7 @@ struct OpenAlSound::Device {
       const char* part = data + readAt;
       const std::size_t take = std::min(chunkBytes - seam.size(), size - readAt);
       seam.insert(seam.end(), part, part + take);
+      LetGo(part, take);
       readAt = (readAt + take) % size;
     }
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
@@ -446,6 +449,9 @@ OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpen
     }
     lock.unlock();
     state->loadingEnded.notify_all();
+    // What the loading used and let go of goes back to the system, rather
+    // than waiting in the allocator for a use that never comes.
+    malloc_trim(0);
     // Opened too late for a game that has ended: closed here, unheard.
   }).detach();
 }
@@ -573,6 +579,15 @@ void OpenAlSound::SeekMusic(double seconds) {
 std::string OpenAlSound::ResamplerName() const {
   const std::lock_guard lock(state_->mutex);
   return state_->device ? state_->device->resamplerName : std::string();
+}
+
+int OpenAlSound::MixRate() const {
+  const std::lock_guard lock(state_->mutex);
+  const Device* d = state_->device.get();
+  if (!d) return 0;
+  ALCint rate = 0;
+  alcGetIntegerv(d->device, ALC_FREQUENCY, 1, &rate);
+  return rate;
 }
 
 int OpenAlSound::MusicQueuePosition() const {

@@ -57,6 +57,8 @@ class OpenAlSound : public Sound {
   void SeekMusic(double seconds);
   // The name of the resampler the voices use (empty without output).
   std::string ResamplerName() const;
+  // The rate the output mixes at, in Hz (0 without output).
+  int MixRate() const;
   // The music's place in the frames it has queued (0 before it sounds).
   int MusicQueuePosition() const;
 

@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QResource>
 #include <QSvgRenderer>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadyCase>& c) {
       return QString::fromUtf8(c.param.name).remove(QStringLiteral(".svg")).toStdString();
     });
+
+// How many whole pages of `bytes` this process holds in memory now.
+int ResidentPages(const void* data, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(data);
+  const int map = open("/proc/self/pagemap", O_RDONLY);
+  int resident = 0;
+  for (std::uintptr_t at = (first + page - 1) / page * page; at + page <= first + size;
+       at += page) {
+    std::uint64_t entry = 0;
+    if (pread(map, &entry, sizeof entry, static_cast<off_t>(at / page * sizeof entry)) !=
+        static_cast<ssize_t>(sizeof entry)) {
+      resident = -1;
+      break;
+    }
+    if (entry >> 63) ++resident;
+  }
+  close(map);
+  return resident;
+}
+
+std::uint64_t Sum(const QImage& image) {
+  std::uint64_t sum = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) sum = sum * 31 + line[x];
+  }
+  return sum;
+}
+
+// Once drawn, a ready-made picture's pages go, by the picture itself or all
+// at once after the first paint; drawn again it is the same picture.
+struct LetGoCase {
+  const char* what;
+  std::function<void(const Picture&)> letGo;
+};
+
+void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadyPages : public ::testing::TestWithParam<LetGoCase> {};
+
+TEST_P(ReadyPages, GoOnceDrawnAndComeBackTheSame) {
+  const auto board = Picture::Load(QStringLiteral("board.svg"));
+  const QImage& shown = board->Rendered({742, 574}, 1.0);
+  const std::uint64_t before = Sum(shown);
+  const std::size_t bytes = static_cast<std::size_t>(shown.sizeInBytes());
+  ASSERT_GT(ResidentPages(shown.constBits(), bytes), 100);
+
+  GetParam().letGo(*board);
+  EXPECT_EQ(ResidentPages(shown.constBits(), bytes), 0);
+  EXPECT_EQ(Sum(board->Rendered({742, 574}, 1.0)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, ReadyPages,
+    ::testing::Values(LetGoCase{"ByThePicture", [](const Picture& p) { p.ReleaseReadyPixels(); }},
+                      LetGoCase{"AfterTheFirstPaint",
+                                [](const Picture&) { ReleaseReadyPictures(); }}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+// A picture drawn afresh from its source is memory of its own: letting go
+// would blank it.
+TEST(ReadyPages, APictureDrawnHereStays) {
+  const auto board = Picture::Load(QStringLiteral("board.svg"));
+  const QImage& drawn = board->Rendered({371, 287}, 1.0);
+  const std::uint64_t before = Sum(drawn);
+  board->ReleaseReadyPixels();
+  EXPECT_EQ(Sum(board->Rendered({371, 287}, 1.0)), before);
+}
 
 // Knowing where a picture goes needs no drawing: the size on its root element
 // is its natural size, as a full reading of the picture finds it.
