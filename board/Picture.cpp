@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "ReleasePages.h"
 
@@ -146,13 +147,18 @@ void Picture::ReleaseReadyPixels() const {
 }
 
 void ReleaseReadyPictures() {
+  // Found first and let go after: looking a picture up reads the resource
+  // table, which lies beside the pictures, and the kernel brings in the
+  // pages around every page it reads.
+  std::vector<std::string_view> pictures;
   QDirIterator ready(QStringLiteral(":/pictures/prerendered"), QDir::Files);
   while (ready.hasNext()) {
     const QResource picture(ready.next());
     if (picture.compressionAlgorithm() != QResource::NoCompression || !picture.data()) continue;
-    ReleasePages(std::string_view(reinterpret_cast<const char*>(picture.data()),
-                                  static_cast<std::size_t>(picture.size())));
+    pictures.emplace_back(reinterpret_cast<const char*>(picture.data()),
+                          static_cast<std::size_t>(picture.size()));
   }
+  for (const std::string_view picture : pictures) ReleasePages(picture);
 }
 
 namespace {
