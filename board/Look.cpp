@@ -208,12 +208,15 @@ class GameStyle : public QProxyStyle {
     }
     painter->restore();
     // A person's name edit covers the caption, and the caption's focus mark
-    // with it: the square shows the keyboard's place too.
-    if (option->state & State_HasFocus) {
-      QStyleOptionFocusRect focus;
-      focus.QStyleOption::operator=(*option);
-      focus.rect = square.adjusted(-2, -2, 2, 2);
-      PaintFocus(&focus, painter);
+    // with it: the square itself shows the keyboard's place, in a deep blue
+    // rim inside its gold one.
+    if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing);
+      painter->setBrush(Qt::NoBrush);
+      painter->setPen(QPen(kInk, 1.5));
+      painter->drawRoundedRect(QRectF(square).adjusted(1.25, 1.25, -1.25, -1.25), 1.5, 1.5);
+      painter->restore();
     }
   }
 
