@@ -124,15 +124,11 @@ class GameStyle : public QProxyStyle {
       case PE_PanelButtonCommand:
       case PE_PanelButtonBevel:
         PaintGoldFace(painter, option->rect, option->state, 4);
-        if (option->state & State_HasFocus) {
-          QStyleOptionFocusRect focus;
-          focus.QStyleOption::operator=(*option);
-          focus.rect = option->rect.adjusted(3, 3, -3, -3);
-          PaintFocus(&focus, painter);
-        }
+        if (option->state & State_HasFocus)
+          PaintFocus(option->state, option->rect.adjusted(3, 3, -3, -3), painter);
         return;
       case PE_FrameFocusRect:
-        PaintFocus(option, painter);
+        PaintFocus(option->state, option->rect, painter);
         return;
       case PE_IndicatorCheckBox:
         PaintSeatTick(option, painter);
@@ -170,12 +166,12 @@ class GameStyle : public QProxyStyle {
  private:
   // The keyboard's place, shown once the keyboard is in use: a deep blue
   // line with a cream one around it, seen on gold and on the blue card alike.
-  static void PaintFocus(const QStyleOption* option, QPainter* painter) {
-    if (!(option->state & State_KeyboardFocusChange)) return;
+  static void PaintFocus(State state, const QRect& rect, QPainter* painter) {
+    if (!(state & State_KeyboardFocusChange)) return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
-    const QRectF inner = Inside(option->rect).adjusted(1, 1, -1, -1);
+    const QRectF inner = Inside(rect).adjusted(1, 1, -1, -1);
     painter->setPen(QPen(kCream, 1));
     painter->drawRoundedRect(inner.adjusted(-1, -1, 1, 1), 3, 3);
     painter->setPen(QPen(kInk, 1, Qt::DotLine));
@@ -271,7 +267,6 @@ class GameStyle : public QProxyStyle {
     if (option->subControls & SC_SliderHandle) {
       QStyle::State state = option->state;
       if (!(option->activeSubControls & SC_SliderHandle)) state &= ~State_MouseOver;
-      if (!(option->state & State_Sunken)) state &= ~State_Sunken;
       PaintGoldFace(painter, thumb, state, 3);
       painter->save();
       painter->setRenderHint(QPainter::Antialiasing);
@@ -283,12 +278,8 @@ class GameStyle : public QProxyStyle {
         painter->drawLine(QPointF(c.x(), thumb.top() + 4), QPointF(c.x(), thumb.bottom() - 3));
       }
       painter->restore();
-      if ((option->state & State_HasFocus)) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(*option);
-        focus.rect = thumb.adjusted(-2, -2, 2, 2) & option->rect;
-        PaintFocus(&focus, painter);
-      }
+      if (option->state & State_HasFocus)
+        PaintFocus(option->state, thumb.adjusted(-2, -2, 2, 2) & option->rect, painter);
     }
   }
 };

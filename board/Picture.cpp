@@ -45,10 +45,7 @@ std::optional<QSize> DeclaredSize(const QByteArray& svg) {
 
 // A picture drawn ready at build time at exactly this size in pixels: its
 // bare pixels lie in the program's image and are shown from there.
-// `inImage`, if given, is set to the bytes of the program's image that the
-// picture shows in place, or left empty for a copy.
-std::optional<QImage> ReadyPicture(const QString& name, QSize pixels,
-                                   std::string_view* inImage = nullptr) {
+std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
   const QResource ready(QStringLiteral(":/pictures/prerendered/%1@%2x%3.argb")
                             .arg(QString(name).remove(QStringLiteral(".svg")))
                             .arg(pixels.width())
@@ -63,7 +60,6 @@ std::optional<QImage> ReadyPicture(const QString& name, QSize pixels,
   // Whole words are read in place; anywhere else they are copied first.
   if (reinterpret_cast<std::uintptr_t>(ready.data()) % alignof(std::uint32_t) != 0)
     return inPlace.copy();
-  if (inImage) *inImage = std::string_view(reinterpret_cast<const char*>(ready.data()), bytes);
   return inPlace;
 }
 
@@ -104,15 +100,9 @@ QSvgRenderer* Picture::Renderer() const {
 
 QSize Picture::NaturalSize() const {
   if (!parsed_) {
-    if (!declared_) {
-      declared_ = true;
-      if (const auto size = DeclaredSize(svg_)) {
-        natural_ = *size;
-        plainSize_ = true;
-      }
-    }
-    // Asked again, the size on the root element still tells.
-    if (plainSize_) return natural_;
+    // The size on the root element tells, if it is in plain pixels.
+    if (!declared_) declared_ = DeclaredSize(svg_).value_or(QSize());
+    if (declared_->isValid()) return *declared_;
   }
   Renderer();
   return natural_;
@@ -125,8 +115,7 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) return cache_;
   // The pictures of the window come ready-made at the size they are drawn.
-  ready_ = {};
-  if (auto ready = ReadyPicture(name_, pixels, &ready_)) {
+  if (auto ready = ReadyPicture(name_, pixels)) {
     cache_ = std::move(*ready);
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
@@ -140,10 +129,6 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   }
   cache_.setDevicePixelRatio(devicePixelRatio);
   return cache_;
-}
-
-void Picture::ReleaseReadyPixels() const {
-  if (!ready_.empty()) ReleasePages(ready_);
 }
 
 void ReleaseReadyPictures() {
@@ -179,21 +164,16 @@ class ReadyIconEngine : public QIconEngine {
   }
 
   // The smallest picture that covers `size`, or else the largest, scaled
-  // down to fit when larger, never up.
+  // down to fit when larger, never up. The entries go from small to large.
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const Entry* best = nullptr;
+    if (entries_.isEmpty()) return {};
+    const Entry* best = &entries_.back();
     for (const Entry& e : entries_) {
-      const bool covers = e.size.width() >= size.width() && e.size.height() >= size.height();
-      const bool bestCovers =
-          best && best->size.width() >= size.width() && best->size.height() >= size.height();
-      const qint64 area = qint64(e.size.width()) * e.size.height();
-      const qint64 bestArea = best ? qint64(best->size.width()) * best->size.height() : 0;
-      if (!best || (covers && (!bestCovers || area < bestArea)) ||
-          (!covers && !bestCovers && area > bestArea)) {
+      if (e.size.width() >= size.width() && e.size.height() >= size.height()) {
         best = &e;
+        break;
       }
     }
-    if (!best) return {};
     const auto ready = ReadyPicture(best->name, best->size);
     if (!ready) return {};
     QPixmap pixmap = QPixmap::fromImage(*ready);
@@ -287,13 +267,9 @@ QRect PictureControl::Drawn() const {
 void PictureControl::paintEvent(QPaintEvent*) {
   if (!picture_) return;
   const QRect target = Drawn();
-  {
-    QPainter painter(this);
-    // Whatever falls outside the control is cut off by the widget's own clip.
-    painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
-  }
-  // The pixels are on the screen now.
-  picture_->ReleaseReadyPixels();
+  QPainter painter(this);
+  // Whatever falls outside the control is cut off by the widget's own clip.
+  painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
 }
 
 }  // namespace kavrone

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 class QSvgRenderer;
 
@@ -32,10 +31,6 @@ class Picture {
   // The picture rendered into `size` device-independent pixels at the given
   // device pixel ratio.
   const QImage& Rendered(QSize size, qreal devicePixelRatio) const;
-  // Hands back the memory pages of the picture drawn ready at build time
-  // that Rendered last gave, if it gave one: drawn, it is read again from
-  // the program file when next drawn.
-  void ReleaseReadyPixels() const;
 
  private:
   // Parsed only when first needed: a hidden picture costs nothing at start.
@@ -45,11 +40,10 @@ class Picture {
   QByteArray svg_;
   mutable std::unique_ptr<QSvgRenderer> renderer_;
   mutable bool parsed_ = false;
-  mutable bool declared_ = false;   // the root element's size was looked at
-  mutable bool plainSize_ = false;  // and found in plain pixels
+  // The root element's size once looked at; invalid unless in plain pixels.
+  mutable std::optional<QSize> declared_;
   mutable QSize natural_;
   mutable QImage cache_;
-  mutable std::string_view ready_;  // the cache's pixels in the program's image
 };
 
 // Hands back the memory pages of the pictures drawn ready at build time.

@@ -76,20 +76,18 @@ TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenAtTheEndOfAGame) {
   for (int player = 2; player <= 4; ++player) ui->seatBoxes[player]->setCheckState(Qt::Unchecked);
   ui->newGameButton->click();
   QImage shown;
-  bool closed = false;
+  bool seen = false, closed = false;
   QTimer watch;
   watch.setInterval(20);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !shown.isNull()) return;
+    if (!box || seen) return;
+    seen = true;
     QTimer::singleShot(400, box, [&, box] {
       shown = OnScreen(box);
-      if (qEnvironmentVariableIsSet("KAVRONE_KEEP_SHOTS"))
-        shown.save(QStringLiteral("/tmp/k/box.png"));
       box->button(QMessageBox::Ok)->click();
       closed = true;
     });
-    shown = QImage(1, 1, QImage::Format_RGB32);
   });
   watch.start();
   ASSERT_TRUE(Eventually([&] { return closed; }, 120000));

@@ -1,16 +1,15 @@
-#include "Picture.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QResource>
 #include <QSvgRenderer>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "Picture.h"
 
 namespace kavrone {
 namespace {
@@ -35,11 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, DrawingRules,
     ::testing::Values(
         DrawCase{"figure", {34, 80}, {25, 33}, DrawMode::Proportional, true, {5, 0, 14, 33}},
-        DrawCase{"turnMarker", {211, 211}, {137, 137}, DrawMode::Proportional, false, {0, 0, 137, 137}},
-        DrawCase{"titleCzech", {316, 192}, {257, 145}, DrawMode::Proportional, false, {0, 0, 238, 145}},
-        DrawCase{"titleFrench", {316, 183}, {257, 145}, DrawMode::Proportional, false, {0, 0, 250, 145}},
-        DrawCase{"titleEnglish", {426, 182}, {329, 129}, DrawMode::Proportional, false, {0, 0, 301, 129}},
-        DrawCase{"sliderScale", {165, 526}, {65, 273}, DrawMode::Proportional, false, {0, 0, 65, 207}},
+        DrawCase{
+            "turnMarker", {211, 211}, {137, 137}, DrawMode::Proportional, false, {0, 0, 137, 137}},
+        DrawCase{
+            "titleCzech", {316, 192}, {257, 145}, DrawMode::Proportional, false, {0, 0, 238, 145}},
+        DrawCase{
+            "titleFrench", {316, 183}, {257, 145}, DrawMode::Proportional, false, {0, 0, 250, 145}},
+        DrawCase{"titleEnglish",
+                 {426, 182},
+                 {329, 129},
+                 DrawMode::Proportional,
+                 false,
+                 {0, 0, 301, 129}},
+        DrawCase{
+            "sliderScale", {165, 526}, {65, 273}, DrawMode::Proportional, false, {0, 0, 65, 207}},
         DrawCase{"placeMark1", {43, 62}, {65, 70}, DrawMode::Natural, false, {0, 0, 43, 62}},
         DrawCase{"placeMark2", {224, 223}, {65, 70}, DrawMode::Natural, false, {0, 0, 224, 223}},
         DrawCase{"card", {742, 574}, {737, 569}, DrawMode::Natural, false, {0, 0, 742, 574}},
@@ -55,15 +63,15 @@ TEST(Picture, BuiltInPicturesHaveTheirNaturalSizes) {
     const char* name;
     QSize size;
   } const pictures[] = {
-      {"board.svg", {742, 574}},   {"die0.svg", {91, 72}},     {"die1.svg", {91, 64}},
-      {"die2.svg", {82, 56}},      {"die3.svg", {83, 57}},     {"die4.svg", {82, 58}},
-      {"die5.svg", {78, 51}},      {"die6.svg", {73, 53}},     {"figure_a.svg", {34, 80}},
-      {"figure_b.svg", {34, 80}},  {"figure_c.svg", {34, 80}}, {"figure_d.svg", {34, 80}},
-      {"marker.svg", {211, 211}},  {"place1.svg", {43, 62}},   {"place2.svg", {224, 223}},
-      {"place3.svg", {224, 223}},  {"place4.svg", {224, 222}}, {"title_cz.svg", {316, 192}},
+      {"board.svg", {742, 574}},    {"die0.svg", {91, 72}},       {"die1.svg", {91, 64}},
+      {"die2.svg", {82, 56}},       {"die3.svg", {83, 57}},       {"die4.svg", {82, 58}},
+      {"die5.svg", {78, 51}},       {"die6.svg", {73, 53}},       {"figure_a.svg", {34, 80}},
+      {"figure_b.svg", {34, 80}},   {"figure_c.svg", {34, 80}},   {"figure_d.svg", {34, 80}},
+      {"marker.svg", {211, 211}},   {"place1.svg", {43, 62}},     {"place2.svg", {224, 223}},
+      {"place3.svg", {224, 223}},   {"place4.svg", {224, 222}},   {"title_cz.svg", {316, 192}},
       {"title_fr.svg", {316, 183}}, {"title_uk.svg", {426, 182}}, {"sliders.svg", {165, 526}},
-      {"minimise.svg", {25, 25}},  {"quit.svg", {18, 18}},     {"flag_cz.svg", {24, 16}},
-      {"flag_fr.svg", {24, 16}},   {"flag_uk.svg", {24, 16}},  {"newgame.svg", {24, 24}},
+      {"minimise.svg", {25, 25}},   {"quit.svg", {18, 18}},       {"flag_cz.svg", {24, 16}},
+      {"flag_fr.svg", {24, 16}},    {"flag_uk.svg", {24, 16}},    {"newgame.svg", {24, 24}},
   };
   for (const auto& [name, size] : pictures) {
     const auto picture = Picture::Load(QString::fromUtf8(name));
@@ -150,8 +158,7 @@ TEST_P(ReadyMadePicture, MatchesItsVectorSourceAndIsShownInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Window, ReadyMadePicture,
     ::testing::Values(ReadyCase{"board.svg", {742, 574}}, ReadyCase{"title_cz.svg", {238, 145}},
-                      ReadyCase{"title_fr.svg", {250, 145}},
-                      ReadyCase{"title_uk.svg", {301, 129}},
+                      ReadyCase{"title_fr.svg", {250, 145}}, ReadyCase{"title_uk.svg", {301, 129}},
                       ReadyCase{"sliders.svg", {65, 207}}, ReadyCase{"marker.svg", {137, 137}},
                       ReadyCase{"figure_c.svg", {14, 33}}, ReadyCase{"die0.svg", {91, 72}},
                       ReadyCase{"die6.svg", {73, 53}}, ReadyCase{"quit.svg", {18, 18}},
@@ -189,35 +196,19 @@ std::uint64_t Sum(const QImage& image) {
   return sum;
 }
 
-// Once drawn, a ready-made picture's pages go, by the picture itself or all
-// at once after the first paint; drawn again it is the same picture.
-struct LetGoCase {
-  const char* what;
-  std::function<void(const Picture&)> letGo;
-};
-
-void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.what; }
-
-class ReadyPages : public ::testing::TestWithParam<LetGoCase> {};
-
-TEST_P(ReadyPages, GoOnceDrawnAndComeBackTheSame) {
+// After the first paint, a ready-made picture's pages go; drawn again it is
+// the same picture.
+TEST(ReadyPages, GoAfterTheFirstPaintAndComeBackTheSame) {
   const auto board = Picture::Load(QStringLiteral("board.svg"));
   const QImage& shown = board->Rendered({742, 574}, 1.0);
   const std::uint64_t before = Sum(shown);
   const std::size_t bytes = static_cast<std::size_t>(shown.sizeInBytes());
   ASSERT_GT(ResidentPages(shown.constBits(), bytes), 100);
 
-  GetParam().letGo(*board);
+  ReleaseReadyPictures();
   EXPECT_EQ(ResidentPages(shown.constBits(), bytes), 0);
   EXPECT_EQ(Sum(board->Rendered({742, 574}, 1.0)), before);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Board, ReadyPages,
-    ::testing::Values(LetGoCase{"ByThePicture", [](const Picture& p) { p.ReleaseReadyPixels(); }},
-                      LetGoCase{"AfterTheFirstPaint",
-                                [](const Picture&) { ReleaseReadyPictures(); }}),
-    [](const auto& c) { return std::string(c.param.what); });
 
 // A picture drawn afresh from its source is memory of its own: letting go
 // would blank it.
@@ -225,7 +216,7 @@ TEST(ReadyPages, APictureDrawnHereStays) {
   const auto board = Picture::Load(QStringLiteral("board.svg"));
   const QImage& drawn = board->Rendered({371, 287}, 1.0);
   const std::uint64_t before = Sum(drawn);
-  board->ReleaseReadyPixels();
+  ReleaseReadyPictures();
   EXPECT_EQ(Sum(board->Rendered({371, 287}, 1.0)), before);
 }
 
