@@ -8,6 +8,7 @@
 #include "Accessibility.h"
 #include "AccessibleBoard.h"
 #include "AccessibleParts.h"
+#include "FirstPaint.h"
 #include "FixedPlace.h"
 #include "Geometry.h"
 #include "Shape.h"
@@ -35,7 +36,10 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   palette.setColor(QPalette::Window, ToQColor(kKeyGrey));
   setPalette(palette);
   setAutoFillBackground(true);
-  setWindowIcon(GameIcon());
+  // The task bar's icon comes once the card is on the screen: drawing its
+  // sizes for the window system would hold up the first picture.
+  new FirstPaint(
+      *this, [this] { setWindowIcon(GameIcon()); }, this);
 
   // The card stays where the game puts it; no window manager moves it.
   new FixedPlace(this);

@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
+
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTest>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "GameWindow.h"
 #include "RecordingSound.h"
@@ -41,6 +42,16 @@ double MeanDifference(const QImage& a, const QImage& b) {
   return sum / (4.0 * x.width() * x.height());
 }
 
+// The window's icon once its first picture is on the screen: the icon is
+// drawn only then, so that drawing it does not hold up that picture.
+QIcon ShownIcon(GameWindow& window) {
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&window] { return !window.windowIcon().availableSizes().isEmpty(); }));
+  return window.windowIcon();
+}
+
 // The task bar asks for small icons: each size is the game's icon drawn at
 // that size, not the window picture shrunk.
 class TaskBarIcon : public ::testing::TestWithParam<int> {};
@@ -49,7 +60,7 @@ TEST_P(TaskBarIcon, IsTheGamesIconDrawnAtThatSize) {
   const int size = GetParam();
   RecordingSound sound;
   GameWindow window(sound);
-  const QIcon icon = window.windowIcon();
+  const QIcon icon = ShownIcon(window);
   ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
 
   const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -66,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TaskBarIcon, ::testing::Values(16, 24, 32, 48, 6
 TEST(WindowIcon, KeepsTheWindowPictureForWhereOneIsShownLarge) {
   RecordingSound sound;
   GameWindow window(sound);
-  const QIcon icon = window.windowIcon();
+  const QIcon icon = ShownIcon(window);
   ASSERT_TRUE(icon.availableSizes().contains(QSize(330, 249)));
   const QImage large = icon.pixmap(QSize(330, 249), 1.0).toImage();
   ASSERT_EQ(large.size(), QSize(330, 249));
