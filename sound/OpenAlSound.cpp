@@ -8,6 +8,7 @@
 #include <AL/efx.h>
 #include <alsa/asoundlib.h>
 #include <malloc.h>
+#include <sys/prctl.h>
 
 #include <QByteArray>
 #include <QResource>
@@ -52,6 +53,16 @@ constexpr int kMusic = CueNumber(Cue::Music);
 // thread wakes no more often than a chunk plays.
 constexpr int kStreamBuffers = 3;
 constexpr auto kRefillEvery = std::chrono::seconds(1);
+// The built-in music's pages read for the chunks go back after this many
+// chunks: the music then holds at most this many seconds of them.
+constexpr int kChunksBetweenReleases = 8;
+// The sound's threads may wake up to this much later than they asked, so
+// that the system can wake them together with other work: an output that
+// mixes by the clock (OpenAL Soft's null output, at two wakes a period of
+// 23 ms) then mixes about once a period, and costs a third less left alone
+// with the music; an output with a device waits on the device and has
+// periods queued. Less than half a period: the mix never falls behind.
+constexpr auto kSoundTimerSlack = std::chrono::nanoseconds(std::chrono::milliseconds(10));
 // Every cue is recorded at 22050 Hz or 11025 Hz.
 constexpr ALCint kMixRate = 22050;
 
@@ -197,7 +208,8 @@ struct OpenAlSound::Device {
   std::size_t readAt = 0;  // the next byte of the samples to queue
   std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
-  bool filled = false;  // chunks were filled since their pages were let go
+  // Chunks filled since the pages of the built-in music were last let go.
+  int filledSinceRelease = 0;
   bool quit = false;
   std::condition_variable wake;
   std::thread streamer;
@@ -323,12 +335,6 @@ struct OpenAlSound::Device {
     }
   }
 
-  // The pages of the music just copied into a chunk go at once, so that a
-  // start of the music holds no more of them than one chunk's, and briefly.
-  void LetGo(const char* part, std::size_t bytes) const {
-    if (musicFile.inImage) ReleasePages(std::string_view(part, bytes));
-  }
-
   // Fills one chunk from the read position on, round the loop's end without
   // a gap.
   void Fill(ALuint buffer) {
@@ -337,7 +343,6 @@ struct OpenAlSound::Device {
     if (size - readAt >= chunkBytes) {
       const char* part = data + readAt;
       alBufferData(buffer, format, part, static_cast<ALsizei>(chunkBytes), rate);
-      LetGo(part, chunkBytes);
       readAt = (readAt + chunkBytes) % size;
       return;
     }
@@ -346,7 +351,6 @@ struct OpenAlSound::Device {
       const char* part = data + readAt;
       const std::size_t take = std::min(chunkBytes - seam.size(), size - readAt);
       seam.insert(seam.end(), part, part + take);
-      LetGo(part, take);
       readAt = (readAt + take) % size;
     }
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
@@ -362,7 +366,8 @@ struct OpenAlSound::Device {
     alSourceQueueBuffers(music, kStreamBuffers, chunks.data());
     alSourcePlay(music);
     musicOn = true;
-    filled = true;
+    // The streaming thread lets their pages go at once.
+    filledSinceRelease = kChunksBetweenReleases;
     wake.notify_one();
   }
 
@@ -376,14 +381,18 @@ struct OpenAlSound::Device {
       alSourceUnqueueBuffers(music, 1, &buffer);
       Fill(buffer);
       alSourceQueueBuffers(music, 1, &buffer);
-      filled = true;
+      ++filledSinceRelease;
     }
     // Had it run dry (a long stall of the machine), it goes on.
     if (!Sounding(music)) alSourcePlay(music);
     // The chunks hold their own copies: the pages of the built-in data read
-    // for them go, here rather than on the caller of a restart.
-    if (filled && musicFile.inImage) ReleasePages(musicFile.bytes);
-    filled = false;
+    // for them go, here rather than on the caller of a restart, and a few
+    // chunks' worth at a time, since letting pages go stops every processor
+    // to forget them.
+    if (filledSinceRelease >= kChunksBetweenReleases) {
+      if (musicFile.inImage) ReleasePages(musicFile.bytes);
+      filledSinceRelease = 0;
+    }
   }
 
   // The streaming thread: sleeps until the music starts, then keeps its
@@ -436,6 +445,8 @@ OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpen
   // The thread holds the state as long as it runs: a device that hangs
   // while opening may keep it past this object's end, or to the process's.
   std::thread([state = state_, name = std::move(name), whileOpening = std::move(whileOpening)] {
+    // The output's threads start from this one and take its timer slack.
+    prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(kSoundTimerSlack.count()), 0, 0, 0);
     if (whileOpening) whileOpening();
     std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state);
     std::unique_lock lock(state->mutex);

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "OpenAlSound.h"
@@ -204,6 +208,40 @@ TEST(WhenReady, QuitDoesNotWaitAndTheLateDeviceIsClosed) {
   // The output is free again for the next one.
   OpenAlSound next;
   EXPECT_TRUE(next.WaitUntilLoaded(testing::kOpening));
+}
+
+// The tasks of this process, each with its timer slack in nanoseconds.
+std::map<std::string, long> TimerSlacks() {
+  std::map<std::string, long> slacks;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const std::string id = task.path().filename().string();
+    std::ifstream file("/proc/" + id + "/timerslack_ns");
+    long slack = 0;
+    if (file >> slack) slacks[id] = slack;
+  }
+  return slacks;
+}
+
+// The threads of the output may wake up to 10 ms late, so that the system
+// wakes them together with other work; the game's own threads keep theirs.
+using Threads = WithDevice;
+
+TEST_F(Threads, TheOutputsOwnMayWakeUpToTenMillisecondsLate) {
+  const auto before = TimerSlacks();
+  OpenAlSound sound;
+  ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+  sound.PlayCue(Cue::Music);
+  int started = 0;
+  for (const auto& [task, slack] : TimerSlacks()) {
+    const auto old = before.find(task);
+    if (old != before.end()) {
+      EXPECT_EQ(slack, old->second) << "a thread of the game's own, " << task;
+    } else {
+      EXPECT_EQ(slack, 10'000'000) << "a thread of the output, " << task;
+      ++started;
+    }
+  }
+  EXPECT_GE(started, 2) << "the mixing and the music's streaming threads";
 }
 
 using NoDevice = WithDevice;
