@@ -8,7 +8,6 @@
 #include "Accessibility.h"
 #include "AccessibleBoard.h"
 #include "AccessibleParts.h"
-#include "FirstPaint.h"
 #include "FixedPlace.h"
 #include "Geometry.h"
 #include "Shape.h"
@@ -36,10 +35,6 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   palette.setColor(QPalette::Window, ToQColor(kKeyGrey));
   setPalette(palette);
   setAutoFillBackground(true);
-  // The task bar's icon comes once the card is on the screen: drawing its
-  // sizes for the window system would hold up the first picture.
-  new FirstPaint(
-      *this, [this] { setWindowIcon(GameIcon()); }, this);
 
   // The card stays where the game puts it; no window manager moves it.
   new FixedPlace(this);
@@ -270,5 +265,7 @@ QPoint GameWindow::CentredPlace(QSize virtualDesktop) {
 }
 
 void GameWindow::UpdateShape() { ApplySeeThroughShape(*this); }
+
+void GameWindow::ShowTaskBarIcon() { setWindowIcon(GameIcon()); }
 
 }  // namespace kavrone

@@ -26,6 +26,11 @@ class GameWindow : public QWidget {
   // once the window is built, before it is shown.
   void Start();
 
+  // Gives the window its task-bar icon. Called once the window's first
+  // picture is on the screen: drawing the icon's sizes for the window
+  // system would hold that picture up.
+  void ShowTaskBarIcon();
+
   // Where the window opens for a virtual desktop of the given size.
   static QPoint CentredPlace(QSize virtualDesktop);
   // Renews the see-through shape from what the window shows now.

@@ -46,8 +46,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kavrone"));
     kavrone::ApplyGameLook();
 
-    // The sound output opens once the window is on the screen, and the
-    // pictures drawn ready for it are let go of before.
+    // Once the window's first picture is on the screen: the task-bar icon,
+    // then the pictures drawn ready for the window are let go of, then the
+    // sound output opens.
     kavrone::OpenAlSound* output = nullptr;
     kavrone::LateSound sound([&output] {
       auto opened = std::make_unique<kavrone::OpenAlSound>();
@@ -57,7 +58,8 @@ int main(int argc, char* argv[]) {
     kavrone::GameWindow window(sound);
     window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     window.Start();
-    sound.OpenAfterFirstPaint(window, [] {
+    sound.OpenAfterFirstPaint(window, [&window] {
+      window.ShowTaskBarIcon();
       kavrone::ReleaseReadyPictures();
       // Building the window and its first paint leave free memory behind in
       // the allocator; it goes back to the system now.

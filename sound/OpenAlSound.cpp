@@ -53,8 +53,8 @@ constexpr int kMusic = CueNumber(Cue::Music);
 // thread wakes no more often than a chunk plays.
 constexpr int kStreamBuffers = 3;
 constexpr auto kRefillEvery = std::chrono::seconds(1);
-// The built-in music's pages read for the chunks go back after this many
-// chunks: the music then holds at most this many seconds of them.
+// The pages the music's chunks share at their ends go back after this many
+// chunks.
 constexpr int kChunksBetweenReleases = 8;
 // The sound's threads may wake up to this much later than they asked, so
 // that the system can wake them together with other work: an output that
@@ -335,6 +335,13 @@ struct OpenAlSound::Device {
     }
   }
 
+  // The pages of the music just copied into a chunk go at once, so that the
+  // music holds no more of them than one chunk's, and briefly. A page that a
+  // chunk shares with the next stays until the next full release.
+  void LetGo(const char* part, std::size_t bytes) const {
+    if (musicFile.inImage) ReleasePages(std::string_view(part, bytes));
+  }
+
   // Fills one chunk from the read position on, round the loop's end without
   // a gap.
   void Fill(ALuint buffer) {
@@ -343,6 +350,7 @@ struct OpenAlSound::Device {
     if (size - readAt >= chunkBytes) {
       const char* part = data + readAt;
       alBufferData(buffer, format, part, static_cast<ALsizei>(chunkBytes), rate);
+      LetGo(part, chunkBytes);
       readAt = (readAt + chunkBytes) % size;
       return;
     }
@@ -351,6 +359,7 @@ struct OpenAlSound::Device {
       const char* part = data + readAt;
       const std::size_t take = std::min(chunkBytes - seam.size(), size - readAt);
       seam.insert(seam.end(), part, part + take);
+      LetGo(part, take);
       readAt = (readAt + take) % size;
     }
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
@@ -366,7 +375,7 @@ struct OpenAlSound::Device {
     alSourceQueueBuffers(music, kStreamBuffers, chunks.data());
     alSourcePlay(music);
     musicOn = true;
-    // The streaming thread lets their pages go at once.
+    // The streaming thread lets the rest of their pages go at once.
     filledSinceRelease = kChunksBetweenReleases;
     wake.notify_one();
   }
@@ -385,10 +394,8 @@ struct OpenAlSound::Device {
     }
     // Had it run dry (a long stall of the machine), it goes on.
     if (!Sounding(music)) alSourcePlay(music);
-    // The chunks hold their own copies: the pages of the built-in data read
-    // for them go, here rather than on the caller of a restart, and a few
-    // chunks' worth at a time, since letting pages go stops every processor
-    // to forget them.
+    // The pages the chunks shared at their ends go too, a few chunks' worth
+    // at a time, since letting pages go stops every processor to forget them.
     if (filledSinceRelease >= kChunksBetweenReleases) {
       if (musicFile.inImage) ReleasePages(musicFile.bytes);
       filledSinceRelease = 0;

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
-#include <QTest>
 #include <cmath>
 
 #include "GameWindow.h"
@@ -42,13 +41,10 @@ double MeanDifference(const QImage& a, const QImage& b) {
   return sum / (4.0 * x.width() * x.height());
 }
 
-// The window's icon once its first picture is on the screen: the icon is
-// drawn only then, so that drawing it does not hold up that picture.
-QIcon ShownIcon(GameWindow& window) {
-  window.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_TRUE(
-      QTest::qWaitFor([&window] { return !window.windowIcon().availableSizes().isEmpty(); }));
+// The window's icon, given once its first picture is on the screen.
+QIcon IconOnceShown(GameWindow& window) {
+  EXPECT_TRUE(window.windowIcon().availableSizes().isEmpty()) << "the icon came before the card";
+  window.ShowTaskBarIcon();
   return window.windowIcon();
 }
 
@@ -60,7 +56,7 @@ TEST_P(TaskBarIcon, IsTheGamesIconDrawnAtThatSize) {
   const int size = GetParam();
   RecordingSound sound;
   GameWindow window(sound);
-  const QIcon icon = ShownIcon(window);
+  const QIcon icon = IconOnceShown(window);
   ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
 
   const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -77,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TaskBarIcon, ::testing::Values(16, 24, 32, 48, 6
 TEST(WindowIcon, KeepsTheWindowPictureForWhereOneIsShownLarge) {
   RecordingSound sound;
   GameWindow window(sound);
-  const QIcon icon = ShownIcon(window);
+  const QIcon icon = IconOnceShown(window);
   ASSERT_TRUE(icon.availableSizes().contains(QSize(330, 249)));
   const QImage large = icon.pixmap(QSize(330, 249), 1.0).toImage();
   ASSERT_EQ(large.size(), QSize(330, 249));
