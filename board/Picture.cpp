@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <dlfcn.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QIconEngine>
@@ -131,19 +133,31 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
   return cache_;
 }
 
-void ReleaseReadyPictures() {
-  // Found first and let go after: looking a picture up reads the resource
-  // table, which lies beside the pictures, and the kernel brings in the
-  // pages around every page it reads.
-  std::vector<std::string_view> pictures;
-  QDirIterator ready(QStringLiteral(":/pictures/prerendered"), QDir::Files);
-  while (ready.hasNext()) {
-    const QResource picture(ready.next());
-    if (picture.compressionAlgorithm() != QResource::NoCompression || !picture.data()) continue;
-    pictures.emplace_back(reinterpret_cast<const char*>(picture.data()),
-                          static_cast<std::size_t>(picture.size()));
+void ReleaseBuiltInData() {
+  // Found first and let go after, as one stretch: looking a resource up
+  // reads the resource tables, which lie beside the data, and the kernel
+  // brings in the pages around every page it reads.
+  const char* first = nullptr;
+  const char* last = nullptr;
+  for (const QString& root : {QStringLiteral(":/pictures"), QStringLiteral(":/sounds")}) {
+    QDirIterator all(root, QDir::Files, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+      const QResource resource(all.next());
+      const auto* data = reinterpret_cast<const char*>(resource.data());
+      if (!data) continue;
+      if (!first || data < first) first = data;
+      if (!last || data + resource.size() > last) last = data + resource.size();
+    }
   }
-  for (const std::string_view picture : pictures) ReleasePages(picture);
+  if (!first || last <= first) return;
+  // Only read-only data of the program's own file: both ends in one object.
+  Dl_info start{};
+  Dl_info end{};
+  if (dladdr(first, &start) == 0 || dladdr(last - 1, &end) == 0 ||
+      start.dli_fbase != end.dli_fbase) {
+    return;
+  }
+  ReleasePages(std::string_view(first, static_cast<std::size_t>(last - first)));
 }
 
 namespace {

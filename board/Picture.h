@@ -46,10 +46,12 @@ class Picture {
   mutable QImage cache_;
 };
 
-// Hands back the memory pages of the pictures drawn ready at build time.
+// Hands back the memory pages of everything built into the program: the
+// pictures drawn ready at build time, the vector pictures and the sounds.
 // Once the window's first picture is on the screen they are needed only
-// when part of it is drawn anew, and then read again from the program file.
-void ReleaseReadyPictures();
+// when part of it is drawn anew or a sound is loaded, and then read again
+// from the program file.
+void ReleaseBuiltInData();
 
 // The window's icon: the game's icon at the task bar's sizes (16 to 64
 // pixels) and the window picture at its own size, for where one is shown

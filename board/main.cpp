@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     window.Start();
     sound.OpenAfterFirstPaint(window, [&window] {
       window.ShowTaskBarIcon();
-      kavrone::ReleaseReadyPictures();
+      kavrone::ReleaseBuiltInData();
       // Building the window and its first paint leave free memory behind in
       // the allocator; it goes back to the system now.
       malloc_trim(0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 
 #include "Picture.h"
 
@@ -205,9 +206,25 @@ TEST(ReadyPages, GoAfterTheFirstPaintAndComeBackTheSame) {
   const std::size_t bytes = static_cast<std::size_t>(shown.sizeInBytes());
   ASSERT_GT(ResidentPages(shown.constBits(), bytes), 100);
 
-  ReleaseReadyPictures();
+  ReleaseBuiltInData();
   EXPECT_EQ(ResidentPages(shown.constBits(), bytes), 0);
   EXPECT_EQ(Sum(board->Rendered({742, 574}, 1.0)), before);
+}
+
+// The sounds and the pictures' sources go too, and read the same after.
+TEST(ReadyPages, EveryBuiltInFileGoesAndReadsTheSameAfter) {
+  for (const char* name : {":/sounds/music.wav", ":/pictures/board.svg"}) {
+    const QResource file{QString::fromLatin1(name)};
+    ASSERT_TRUE(file.isValid()) << name;
+    const auto* bytes = reinterpret_cast<const char*>(file.data());
+    const auto size = static_cast<std::size_t>(file.size());
+    const std::uint64_t before = std::accumulate(bytes, bytes + size, std::uint64_t{0});
+    ASSERT_GT(ResidentPages(bytes, size), 0) << name;
+
+    ReleaseBuiltInData();
+    EXPECT_EQ(ResidentPages(bytes, size), 0) << name;
+    EXPECT_EQ(std::accumulate(bytes, bytes + size, std::uint64_t{0}), before) << name;
+  }
 }
 
 // A picture drawn afresh from its source is memory of its own: letting go
@@ -216,7 +233,7 @@ TEST(ReadyPages, APictureDrawnHereStays) {
   const auto board = Picture::Load(QStringLiteral("board.svg"));
   const QImage& drawn = board->Rendered({371, 287}, 1.0);
   const std::uint64_t before = Sum(drawn);
-  ReleaseReadyPictures();
+  ReleaseBuiltInData();
   EXPECT_EQ(Sum(board->Rendered({371, 287}, 1.0)), before);
 }
 
