@@ -1,8 +1,9 @@
 #include "LateSound.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 #include <utility>
-
-#include "FirstPaint.h"
 
 namespace kavrone {
 namespace {
@@ -11,6 +12,27 @@ bool ValidCue(Cue cue) {
   const int n = static_cast<int>(cue);
   return n >= 0 && n < kCueCount;
 }
+
+// Calls back once, just after the first paint of the widget it watches.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget& widget, std::function<void()> then) : then_(std::move(then)) {
+    widget.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && then_) {
+      watched->removeEventFilter(this);
+      // Once the paint has reached the screen.
+      QTimer::singleShot(0, watched, std::exchange(then_, nullptr));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
 
 }  // namespace
 

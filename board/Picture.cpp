@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <QDirIterator>
-#include <QFile>
 #include <QIconEngine>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,15 +67,12 @@ std::optional<QImage> ReadyPicture(const QString& name, QSize pixels) {
 }  // namespace
 
 std::shared_ptr<Picture> Picture::Load(const QString& name, QSize fallbackSize) {
+  // Stored uncompressed, and read in place from the program's image.
   const QResource resource(QStringLiteral(":/pictures/") + name);
   QByteArray data;
   if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-    // Read in place from the program's image.
     data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
                                    static_cast<qsizetype>(resource.size()));
-  } else {
-    QFile file(QStringLiteral(":/pictures/") + name);
-    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
   }
   return std::make_shared<Picture>(name, data, fallbackSize);
 }

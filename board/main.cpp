@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
     kavrone::ApplyGameLook();
 
     // Once the window's first picture is on the screen: the task-bar icon,
-    // then the pictures drawn ready for the window are let go of, then the
-    // sound output opens.
+    // then the built-in data the window read is let go of, then the sound
+    // output opens.
     kavrone::OpenAlSound* output = nullptr;
     kavrone::LateSound sound([&output] {
       auto opened = std::make_unique<kavrone::OpenAlSound>();

@@ -53,9 +53,6 @@ constexpr int kMusic = CueNumber(Cue::Music);
 // thread wakes no more often than a chunk plays.
 constexpr int kStreamBuffers = 3;
 constexpr auto kRefillEvery = std::chrono::seconds(1);
-// The pages the music's chunks share at their ends go back after this many
-// chunks.
-constexpr int kChunksBetweenReleases = 8;
 // The sound's threads may wake up to this much later than they asked, so
 // that the system can wake them together with other work: an output that
 // mixes by the clock (OpenAL Soft's null output, at two wakes a period of
@@ -208,8 +205,6 @@ struct OpenAlSound::Device {
   std::size_t readAt = 0;  // the next byte of the samples to queue
   std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
-  // Chunks filled since the pages of the built-in music were last let go.
-  int filledSinceRelease = 0;
   bool quit = false;
   std::condition_variable wake;
   std::thread streamer;
@@ -335,11 +330,12 @@ struct OpenAlSound::Device {
     }
   }
 
-  // The pages of the music just copied into a chunk go at once, so that the
-  // music holds no more of them than one chunk's, and briefly. A page that a
-  // chunk shares with the next stays until the next full release.
-  void LetGo(const char* part, std::size_t bytes) const {
-    if (musicFile.inImage) ReleasePages(std::string_view(part, bytes));
+  // The chunk holds its own copy: the music's pages read for it go at once,
+  // those it shared with the chunk before too, so that the music holds no
+  // more of them than one chunk's, and briefly. One release a chunk: letting
+  // pages go stops every processor to forget them.
+  void LetGo() const {
+    if (musicFile.inImage) ReleasePages(musicFile.bytes);
   }
 
   // Fills one chunk from the read position on, round the loop's end without
@@ -350,8 +346,8 @@ struct OpenAlSound::Device {
     if (size - readAt >= chunkBytes) {
       const char* part = data + readAt;
       alBufferData(buffer, format, part, static_cast<ALsizei>(chunkBytes), rate);
-      LetGo(part, chunkBytes);
       readAt = (readAt + chunkBytes) % size;
+      LetGo();
       return;
     }
     seam.clear();
@@ -359,10 +355,10 @@ struct OpenAlSound::Device {
       const char* part = data + readAt;
       const std::size_t take = std::min(chunkBytes - seam.size(), size - readAt);
       seam.insert(seam.end(), part, part + take);
-      LetGo(part, take);
       readAt = (readAt + take) % size;
     }
     alBufferData(buffer, format, seam.data(), static_cast<ALsizei>(seam.size()), rate);
+    LetGo();
   }
 
   // Starts the music anew from a byte of its samples. Holds the state's
@@ -375,8 +371,6 @@ struct OpenAlSound::Device {
     alSourceQueueBuffers(music, kStreamBuffers, chunks.data());
     alSourcePlay(music);
     musicOn = true;
-    // The streaming thread lets the rest of their pages go at once.
-    filledSinceRelease = kChunksBetweenReleases;
     wake.notify_one();
   }
 
@@ -390,16 +384,9 @@ struct OpenAlSound::Device {
       alSourceUnqueueBuffers(music, 1, &buffer);
       Fill(buffer);
       alSourceQueueBuffers(music, 1, &buffer);
-      ++filledSinceRelease;
     }
     // Had it run dry (a long stall of the machine), it goes on.
     if (!Sounding(music)) alSourcePlay(music);
-    // The pages the chunks shared at their ends go too, a few chunks' worth
-    // at a time, since letting pages go stops every processor to forget them.
-    if (filledSinceRelease >= kChunksBetweenReleases) {
-      if (musicFile.inImage) ReleasePages(musicFile.bytes);
-      filledSinceRelease = 0;
-    }
   }
 
   // The streaming thread: sleeps until the music starts, then keeps its
