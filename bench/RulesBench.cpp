@@ -30,13 +30,18 @@ void WholeComputerGames(benchmark::State& state) {
     moves += static_cast<std::int64_t>(table.placements.size() - 16) / 2;
     virtualMs += static_cast<double>(table.Now());
     ++games;
-    benchmark::DoNotOptimize(game.FigurePos);
+    benchmark::DoNotOptimize(game.State());
   }
-  state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-  state.counters["moves/game"] = benchmark::Counter(static_cast<double>(moves) / static_cast<double>(games));
-  state.counters["virtual min/game"] = benchmark::Counter(virtualMs / 60000.0 / static_cast<double>(games));
+  state.counters["games/s"] =
+      benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["moves/game"] =
+      benchmark::Counter(static_cast<double>(moves) / static_cast<double>(games));
+  state.counters["virtual min/game"] =
+      benchmark::Counter(virtualMs / 60000.0 / static_cast<double>(games));
 }
 BENCHMARK(WholeComputerGames)->Unit(benchmark::kMillisecond);
 

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "GameStyle.h"
 #include "GameWindow.h"
 #include "OpenAlSound.h"
-#include "Look.h"
 
 namespace {
 
@@ -51,12 +51,13 @@ int main(int argc, char* argv[]) {
   // Let the window open and settle (the music starts meanwhile).
   RunEventLoopFor(500);
 
-  if (!window.GetGame().CanThrow) {
+  if (!window.GetGame().MayThrow()) {
     std::fprintf(stderr, "die_rate: the die cannot be thrown at start\n");
     return 1;
   }
   long ticks = 0;
-  QObject::connect(window.GetTable().TimerOf(kavrone::TimedStep::RollDie), &QTimer::timeout, [&ticks] { ++ticks; });
+  QObject::connect(window.GetTable().TimerOf(kavrone::TimedStep::RollDie), &QTimer::timeout,
+                   [&ticks] { ++ticks; });
   PaintCounter painted;
   window.Controls().die->installEventFilter(&painted);
 

@@ -22,9 +22,9 @@
 #include <memory>
 #include <string>
 
+#include "GameStyle.h"
 #include "GameWindow.h"
 #include "LateSound.h"
-#include "Look.h"
 #include "OpenAlSound.h"
 #include "Picture.h"
 
@@ -70,8 +70,8 @@ class Steps {
     const double wall = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     const double cpu = ThreadCpuMs() - cpu_;
     const long faults = ThreadFaults() - faults_;
-    std::printf("%-40s %8.1f %8.1f %8ld %8.1f %9.1f\n", step, wall, cpu, faults,
-                StatusMiB("VmRSS"), StatusMiB("VmHWM"));
+    std::printf("%-40s %8.1f %8.1f %8ld %8.1f %9.1f\n", step, wall, cpu, faults, StatusMiB("VmRSS"),
+                StatusMiB("VmHWM"));
     clock_.restart();
     Mark();
   }
@@ -115,8 +115,7 @@ int main(int argc, char* argv[]) {
   steps.Done("sound (opened after the first paint)");
   auto window = std::make_unique<kavrone::GameWindow>(sound);
   steps.Done("build the window");
-  window->move(
-      kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+  window->move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
   window->Start();
   sound.OpenAfterFirstPaint(*window);
   steps.Done("first game, Czech, shape");

@@ -5,9 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "Accessibility.h"
 #include "AccessibleBoard.h"
-#include "AccessibleParts.h"
 #include "FixedPlace.h"
 #include "Geometry.h"
 #include "Shape.h"
@@ -19,14 +17,25 @@ QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QRect BoardRect(Place place, QSize size) { return QRect(QPoint(place.x, place.y), size); }
 
+// The lettering reaches past the card in some languages: the see-through
+// shape follows it, once the switch has been drawn.
+class ShapeFollowsLanguage : public TableEvents {
+ public:
+  explicit ShapeFollowsLanguage(GameWindow& window) : window_(window) {}
+  void LanguageChosen(Language) override {
+    if (window_.isVisible()) QTimer::singleShot(0, &window_, [this] { window_.UpdateShape(); });
+  }
+
+ private:
+  GameWindow& window_;
+};
+
 constexpr const char* kColourNames[5] = {"", "red", "green", "yellow", "blue"};
 constexpr char kFigureLetters[5] = {'\0', 'a', 'b', 'c', 'd'};
 
 }  // namespace
 
 GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(sound) {
-  // Before any control exists, so that each is known by what it is in the game.
-  InstallAccessibleParts();
   setObjectName(QStringLiteral("gameWindow"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(751, 589);
@@ -41,17 +50,24 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
 
   controls_.window = this;
   BuildControls();
-  table_ = std::make_unique<WindowTable>(controls_, *seats_, sound_);
+  table_ = std::make_unique<WindowTable>(controls_, *seats_, sound_, events_);
   game_ = std::make_unique<Game>(*table_);
-  languages_ = std::make_unique<LanguageSwitch>(controls_, *seats_, *table_);
+  languages_ = std::make_unique<LanguageSwitch>(controls_, *seats_, *table_, events_);
   router_ = new InputRouter(this, controls_.die);
-  accessible_ = std::make_unique<AccessibleBoard>(controls_, *game_, *table_, *seats_);
+  accessible_ = std::make_unique<AccessibleBoard>(controls_, *game_, *seats_);
+  events_.Add(*accessible_);
+  shapeKeeper_ = std::make_unique<ShapeFollowsLanguage>(*this);
+  events_.Add(*shapeKeeper_);
   Wire();
   // The music starts 300 ms after the window was built.
   table_->Arm(TimedStep::StartMusic);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow() {
+  // The listeners go before the table that tells them.
+  events_.Remove(*accessible_);
+  events_.Remove(*shapeKeeper_);
+}
 
 void GameWindow::BuildControls() {
   // The hidden holders of the blank die and the faces.
@@ -229,10 +245,6 @@ void GameWindow::Wire() {
   c.musicSlider->OnChange = musicMoved;
 
   table_->OnStep([this](TimedStep step) { RunStep(step); });
-  // The lettering reaches past the card in some languages.
-  languages_->OnChosen([this](Language) {
-    if (isVisible()) QTimer::singleShot(0, this, &GameWindow::UpdateShape);
-  });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { sound_.SetMuted(state != Qt::ApplicationActive); });
 }
@@ -264,7 +276,9 @@ QPoint GameWindow::CentredPlace(QSize virtualDesktop) {
                 std::max(0, (virtualDesktop.height() - 589) / 2));
 }
 
-void GameWindow::UpdateShape() { ApplySeeThroughShape(*this); }
+void GameWindow::UpdateShape() {
+  ApplySeeThroughShape(*this, qRgb(kKeyGrey.r, kKeyGrey.g, kKeyGrey.b));
+}
 
 void GameWindow::ShowTaskBarIcon() { setWindowIcon(GameIcon()); }
 

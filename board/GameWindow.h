@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "AccessibleBoard.h"
-#include "Controls.h"
+#include "BoardControls.h"
 #include "Game.h"
 #include "InputRouter.h"
 #include "LanguageSwitch.h"
-#include "Seats.h"
+#include "SeatBoxes.h"
 #include "Sound.h"
+#include "TableEvents.h"
 #include "WindowTable.h"
 
 namespace kavrone {
@@ -39,6 +40,10 @@ class GameWindow : public QWidget {
   const BoardControls& Controls() const { return controls_; }
   SeatBoxes& Seats() { return *seats_; }
   WindowTable& GetTable() { return *table_; }
+  // Whoever listens to what the table does; a screen reader's side of the
+  // window is there from the start.
+  TableEventList& Events() { return events_; }
+  AccessibleBoard& Accessible() { return *accessible_; }
   Game& GetGame() { return *game_; }
   Language CurrentLanguage() const { return languages_->Current(); }
 
@@ -52,6 +57,8 @@ class GameWindow : public QWidget {
   Sound& sound_;
   BoardControls controls_;
   SeatBoxes* seats_ = nullptr;
+  TableEventList events_;
+  std::unique_ptr<TableEvents> shapeKeeper_;
   std::unique_ptr<WindowTable> table_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<LanguageSwitch> languages_;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "GameStyle.h"
 #include "GameWindow.h"
 #include "Languages.h"
 #include "LateSound.h"
-#include "Look.h"
 #include "OpenAlSound.h"
 #include "Picture.h"
 

@@ -4,13 +4,14 @@ namespace kavrone {
 
 namespace {
 
-// The last match in board order wins; a square holds one figure at most.
-void ScanTarget(const Code (&pos)[5][5], MoveOptionRecord& option) {
-  for (std::int16_t q = 1; q <= 4; ++q) {
-    for (std::int16_t f = 1; f <= 4; ++f) {
-      if (pos[q][f] == option.Target) {
-        option.HitPlayer = q;
-        option.HitFigure = f;
+// Whose figure stands on the option's target. The last match in board order
+// wins; a square holds one figure at most.
+void FindFigureOnTarget(const Code (&figures)[5][5], MoveOption& option) {
+  for (std::int16_t player = 1; player <= 4; ++player) {
+    for (std::int16_t figure = 1; figure <= 4; ++figure) {
+      if (figures[player][figure] == option.target) {
+        option.capturedPlayer = player;
+        option.capturedFigure = figure;
       }
     }
   }
@@ -18,53 +19,42 @@ void ScanTarget(const Code (&pos)[5][5], MoveOptionRecord& option) {
 
 }  // namespace
 
-bool OnApproach(Code code, std::uint8_t player, std::uint8_t face) {
-  // Player 1 comes home from the squares just below 49, the others from the
-  // squares just below their entry square.
-  const unsigned entry = player == 1 ? 49u : 12u * player - 11u;
-  const unsigned low = (entry - face) & 0xFFu;
-  const unsigned high = (entry - 1u) & 0xFFu;
-  const unsigned value = static_cast<std::uint16_t>(code);
-  return value <= 0xFFu && low <= value && value <= high;
+bool ReachesHomeColumn(Position at, int player, int face) {
+  const int last = LastSquareBeforeHome(player);
+  return at.IsRing() && at.Slot() > last - face && at.Slot() <= last;
 }
 
-void WorkOutMoveOptions(const Code (&pos)[5][5], std::uint8_t player, std::uint8_t face,
-                        MoveOptionRecord (&options)[5]) {
-  const std::int16_t p = player;
-  const std::int16_t d = face;
+void OfferMoves(GameState& state) {
+  const int p = state.playerOnTurn;
+  const int face = state.face;
   for (int i = 1; i <= 4; ++i) {
-    MoveOptionRecord& o = options[i];
+    MoveOption& option = state.options[i];
+    const Position at(state.figures[p][i]);
 
-    // Out of the yard onto the entry square, only with a six.
-    if (pos[p][i] == YardSlot(p, i)) {
-      o.Target = EntrySquare(p);
-      o.HitPlayer = 0;
-      o.HitFigure = 0;
-      ScanTarget(pos, o);
-      if (o.HitPlayer == p || d != 6) o.Target = 0;
+    // Out of the yard onto the entry square, only with a six. The figure
+    // found there is kept in the record also when the move is refused.
+    if (at == Position::InYard(p, i)) {
+      option = {EntrySquare(p), 0, 0};
+      FindFigureOnTarget(state.figures, option);
+      if (option.capturedPlayer == p || face != 6) option.target = 0;
     }
 
-    // Along the ring; 48 is followed by 1.
-    if (pos[p][i] > 0) {
-      o.Target = static_cast<std::int16_t>(pos[p][i] + d);
-      if (o.Target > 48) o.Target = static_cast<std::int16_t>(o.Target - 48);
-      o.HitPlayer = 0;
-      o.HitFigure = 0;
-      ScanTarget(pos, o);
-      if (o.HitPlayer == p) o.Target = 0;
+    // Along the ring; 48 is followed by 1. A player's own figure blocks.
+    if (at.IsRing()) {
+      option = {RingSquareAhead(at.Slot(), face), 0, 0};
+      FindFigureOnTarget(state.figures, option);
+      if (option.capturedPlayer == p) option.target = 0;
     }
 
-    // Into the home column, which takes precedence over the ring move.
-    if (OnApproach(pos[p][i], player, face)) {
-      const std::int16_t c = pos[p][i];
-      o.Target = static_cast<std::int16_t>(p == 1 ? 34 - d - c : 2 * p - d - c - 16);
-      o.HitPlayer = 0;
-      o.HitFigure = 0;
+    // Into the home column, which takes precedence over the ring move. Only
+    // home slots 1..4 exist: a throw past the last one is refused, and a
+    // slot holds one figure.
+    if (ReachesHomeColumn(at, p, face)) {
+      const int slot = at.Slot() + face - LastSquareBeforeHome(p);
+      option = {slot <= 4 ? HomeSlot(p, slot) : Code{0}, 0, 0};
       for (int f = 1; f <= 4; ++f) {
-        if (pos[p][f] == o.Target) o.Target = 0;
+        if (state.figures[p][f] == option.target) option.target = 0;
       }
-      // Only home slots 1..4 exist: a throw past the last one is refused.
-      if (!Position(o.Target).IsHomeColumn()) o.Target = 0;
     }
   }
 }

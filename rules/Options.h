@@ -1,19 +1,16 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Game.h"
 
 namespace kavrone {
 
-// True when a throw of `face` takes a figure of `player` standing on `code`
-// into its home column instead of along the ring. The bounds are small
-// unsigned numbers; a negative code reads as a large one and is never inside.
-bool OnApproach(Code code, std::uint8_t player, std::uint8_t face);
+// True when a throw of `face` takes a figure of `player` standing at `at`
+// into its home column instead of along the ring.
+bool ReachesHomeColumn(Position at, int player, int face);
 
-// Sets the option records [1..4] of `player`'s figures for a throw of `face`.
-// A figure no rule applies to (one in a home slot) keeps its record untouched.
-void WorkOutMoveOptions(const Code (&pos)[5][5], std::uint8_t player, std::uint8_t face,
-                        MoveOptionRecord (&options)[5]);
+// Sets the options [1..4] of the figures of the player on turn for the face
+// on the die. A figure no rule applies to (one in the home column) keeps
+// its record untouched.
+void OfferMoves(GameState& state);
 
 }  // namespace kavrone

@@ -67,6 +67,14 @@ class Position {
 
 // The entry square of each player, where a figure comes out of its yard.
 constexpr Code EntrySquare(int player) { return static_cast<Code>(12 * player - 11); }
+// The last ring square a player's figure passes before its home column:
+// the square just before its entry square, 48 for player 1.
+constexpr int LastSquareBeforeHome(int player) { return player == 1 ? 48 : 12 * player - 12; }
+// The ring square `steps` ahead of `square`; 48 is followed by 1.
+constexpr Code RingSquareAhead(int square, int steps) {
+  const int ahead = square + steps;
+  return static_cast<Code>(ahead > 48 ? ahead - 48 : ahead);
+}
 constexpr Code YardSlot(int player, int figure) { return Position::InYard(player, figure).code(); }
 constexpr Code HomeSlot(int player, int slot) {
   return Position::InHomeColumn(player, slot).code();

@@ -6,8 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "Accessibility.h"
 #include "AccessibleBoard.h"
+#include "ChangeState.h"
+#include "SpokenTexts.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
@@ -79,7 +80,7 @@ class AccessibilityTest : public WindowTest {
   QAccessibleInterface* FigureNode(int player, int figure) {
     return Seat(player)->child(1 + figure);
   }
-  AccessibleBoard& Spoken() { return *AccessibleBoard::Of(window.get()); }
+  AccessibleBoard& Spoken() { return window->Accessible(); }
   void ChooseEnglish() {
     ui->flags[2]->click();
     Settle();
@@ -234,15 +235,17 @@ TEST_F(AccessibilityTest, TheDiesActionThrowsLikeAPressAndRelease) {
   Game& game = window->GetGame();
   ui->newGameButton->setFocus();
   Press(Die());
+  // Held a moment, as a hand holds it: the die rolls meanwhile.
+  ASSERT_TRUE(Until([&] { return table().IsArmed(TimedStep::RollDie); }));
+  ASSERT_TRUE(Until([&] { return !table().IsArmed(TimedStep::RollDie); }));
   Settle();
   EXPECT_EQ(sound.Count(Cue::DieRolls), 1);
-  EXPECT_FALSE(table().IsArmed(TimedStep::RollDie));
-  ASSERT_GE(game.DieValue, 1);
-  ASSERT_LE(game.DieValue, 6);
+  ASSERT_GE(game.Face(), 1);
+  ASSERT_LE(game.Face(), 6);
   // The press took the focus to the die, as a mouse press does.
   EXPECT_EQ(QApplication::focusWidget(), ui->focusHolder);
   EXPECT_TRUE(
-      Description(Die()).startsWith(QStringLiteral("Red player throws %1.").arg(game.DieValue)))
+      Description(Die()).startsWith(QStringLiteral("Red player throws %1.").arg(game.Face())))
       << Description(Die()).toStdString();
 }
 
@@ -264,7 +267,7 @@ TEST_P(FigureAction, IsTakenExactlyWhenAClickIs) {
   Game& game = window->GetGame();
   if (c.throwSix) {
     game.PressDie();
-    game.DieValue = 6;
+    ChangeState(game, [](GameState& s) { s.face = 6; });
     game.ReleaseDie();
     Settle();
   }
@@ -275,7 +278,7 @@ TEST_P(FigureAction, IsTakenExactlyWhenAClickIs) {
   Settle();
   ASSERT_FALSE(sound.played.empty());
   EXPECT_EQ(sound.played.front(), c.cue);
-  EXPECT_EQ(game.FigurePos[c.player][c.figure], c.after);
+  EXPECT_EQ(game.State().figures[c.player][c.figure], c.after);
   // The description said so beforehand.
   EXPECT_EQ(said, c.cue != Cue::Refused);
 }
@@ -305,9 +308,11 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
   table().SetSeatKind(2, PlayerKind::Human);
   // Red has figure 1 on square 5, Green figure 2 on square 8; Red throws 3.
   Game& game = window->GetGame();
-  game.FigurePos[1][1] = 5;
+  ChangeState(game, [](GameState& s) {
+    s.figures[1][1] = 5;
+    s.figures[2][2] = 8;
+  });
   table().PlaceFigure(1, 1, 5);
-  game.FigurePos[2][2] = 8;
   table().PlaceFigure(2, 2, 8);
   Settle();
   const qsizetype before = Spoken().Announcements().size();
@@ -315,7 +320,7 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
   for (const char* line : c.lines) expected << QString::fromUtf8(line);
 
   game.PressDie();
-  game.DieValue = 3;  // what the roll showed when let go
+  ChangeState(game, [](GameState& s) { s.face = 3; });  // what the roll showed when let go
   game.ReleaseDie();
   Settle();
   // The die's live description tells the throw, then what can move.
@@ -325,8 +330,8 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
 
   Press(FigureNode(1, 1));
   Settle();
-  ASSERT_EQ(game.FigurePos[1][1], 8);
-  ASSERT_EQ(game.FigurePos[2][2], -22);
+  ASSERT_EQ(game.State().figures[1][1], 8);
+  ASSERT_EQ(game.State().figures[2][2], -22);
   EXPECT_EQ(Spoken().Announcements().mid(before), expected);
   // The move, the capture and the new turn are told at once, then what to do.
   EXPECT_EQ(Description(Die()),

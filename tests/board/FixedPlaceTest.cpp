@@ -31,6 +31,7 @@ TEST_F(WindowTest, TheWindowManagerMayMinimiseAndCloseButNeitherMoveNorResizeNor
   EXPECT_EQ(functions & 2U, 0U) << "no resize";
   EXPECT_EQ(functions & 4U, 0U) << "no move";
   EXPECT_NE(functions & 8U, 0U) << "minimise";
+  EXPECT_NE(functions & 32U, 0U) << "close";
   EXPECT_EQ(decorations, 0U) << "no frame";
 }
 

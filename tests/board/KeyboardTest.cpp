@@ -101,7 +101,9 @@ TEST_F(WindowTest, TheEndOfADragRunsTheHandlerOnceMore) {
   VolumeSlider* effects = ui->effectsSlider;
   effects->setValue(0);
   const QPoint grip = effects->Thumb().center();
+  const int beforePress = sound.Count(Cue::Six);
   QTest::mousePress(effects, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(sound.Count(Cue::Six), beforePress) << "a press on the thumb moves nothing yet";
   QTest::mouseMove(effects, grip + QPoint(0, 40));
   const int moved = effects->value();
   EXPECT_GT(moved, 20);

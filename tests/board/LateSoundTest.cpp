@@ -1,11 +1,10 @@
-#include "LateSound.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 #include <QWidget>
 #include <memory>
 
-#include <gtest/gtest.h>
-
+#include "LateSound.h"
 #include "RecordingSound.h"
 
 namespace kavrone {
@@ -25,6 +24,11 @@ struct LateOverRecording {
 
 TEST(LateSound, KeepsLevelsAndMutingUntilItOpensThenHandsThemOn) {
   LateOverRecording late;
+  // Every cue its own level, the last one asked for each time.
+  for (int cue = 0; cue < kCueCount; ++cue) {
+    late.sound.SetCueLevel(static_cast<Cue>(cue), -7 * (cue + 1));
+    late.sound.SetCueLevel(static_cast<Cue>(cue), -100 * (cue + 1));
+  }
   ApplyMusicSlider(late.sound, 30);
   late.sound.SetCueLevel(Cue::Capture, -10000);
   late.sound.SetMuted(true);
@@ -35,9 +39,11 @@ TEST(LateSound, KeepsLevelsAndMutingUntilItOpensThenHandsThemOn) {
   late.sound.Open();
   ASSERT_EQ(late.opened, 1);
   for (int cue = 0; cue < kCueCount; ++cue) {
-    EXPECT_EQ(late.real->CueLevel(static_cast<Cue>(cue)), late.sound.CueLevel(static_cast<Cue>(cue)))
+    EXPECT_EQ(late.real->CueLevel(static_cast<Cue>(cue)),
+              late.sound.CueLevel(static_cast<Cue>(cue)))
         << "cue " << cue;
   }
+  EXPECT_EQ(late.real->CueLevel(Cue::GameOver), -1100);
   EXPECT_EQ(late.real->CueLevel(Cue::Music), -1500);
   EXPECT_TRUE(late.real->muted);
 }

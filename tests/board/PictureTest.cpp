@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "Picture.h"
+#include "PictureControl.h"
 
 namespace kavrone {
 namespace {

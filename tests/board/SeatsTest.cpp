@@ -116,20 +116,24 @@ TEST_P(Languages, EveryTextOfTheLanguageExactly) {
   EXPECT_EQ(visible, 1);
   // A language changes no seat and no game state.
   EXPECT_EQ(table().SeatKind(2), PlayerKind::Nobody);
-  EXPECT_EQ(window->GetGame().CurrentPlayer, 1);
+  EXPECT_EQ(window->GetGame().PlayerOnTurn(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, Languages,
-    ::testing::Values(
-        LanguageCase{"Czech", Language::Czech, "Jane Kavrone, nezlob se!", "titleCzech", "Nová hra", "Člověk",
-                     "Nikdo", "Počítač", "Konec hry"},
-        // The French marks are grave accents, U+0060.
-        LanguageCase{"French", Language::French, "Jean Kavron, t\x60 en fais pas!", "titleFrench", "Le jeu nouveau",
-                     "L\x60homme", "Personne", "L\x60ordinateur", "La fin du jeu."},
-        LanguageCase{"English", Language::English, "John Kavron, ärgere Dich nicht!", "titleEnglish", "New game",
-                     "Human", "Nobody", "Computer", "Game over"}),
-    [](const ::testing::TestParamInfo<LanguageCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(LanguageCase{"Czech", Language::Czech, "Jane Kavrone, nezlob se!",
+                                   "titleCzech", "Nová hra", "Člověk", "Nikdo", "Počítač",
+                                   "Konec hry"},
+                      // The French marks are grave accents, U+0060.
+                      LanguageCase{"French", Language::French, "Jean Kavron, t\x60 en fais pas!",
+                                   "titleFrench", "Le jeu nouveau", "L\x60homme", "Personne",
+                                   "L\x60ordinateur", "La fin du jeu."},
+                      LanguageCase{"English", Language::English, "John Kavron, ärgere Dich nicht!",
+                                   "titleEnglish", "New game", "Human", "Nobody", "Computer",
+                                   "Game over"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(SeatsTest, ALanguageSwitchReplacesAFinishedSeatsPlaceNumber) {
   // Player 3 has finished second.
@@ -153,6 +157,58 @@ TEST_F(SeatsTest, EveryRunStartsInCzechWithFourHumanSeats) {
     EXPECT_TRUE(ui->nameEdits[player]->isVisible());
     EXPECT_TRUE(ui->nameEdits[player]->text().isEmpty());
   }
+}
+
+// The box as drawn, over its own background.
+QImage Drawn(QWidget* box) { return box->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// How many pixels differ between two drawings inside `area`.
+int Differing(const QImage& a, const QImage& b, QRect area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return count;
+}
+
+TEST_F(SeatsTest, ADisabledBoxLooksDisabledSquareAndCaptionAlike) {
+  QCheckBox* box = ui->seatBoxes[3];
+  const QImage enabled = Drawn(box);
+  box->setEnabled(false);
+  const QImage disabled = Drawn(box);
+  const QRect square(0, 0, 16, box->height());
+  const QRect caption(16, 0, box->width() - 16, box->height());
+  EXPECT_GT(Differing(enabled, disabled, square), 10) << "the tick square";
+  EXPECT_GT(Differing(enabled, disabled, caption), 10) << "the caption";
+}
+
+// The keyboard's place is marked once the keyboard is in use, never after
+// a click.
+TEST_F(SeatsTest, AClickLeavesNoFocusMarkTheTabKeyDoes) {
+  QCheckBox* clicked = ui->seatBoxes[2];
+  QCheckBox* other = ui->seatBoxes[4];
+  table().SetSeatKind(4, PlayerKind::Nobody);
+  QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(6, 8));  // Human to Nobody
+  ASSERT_EQ(table().SeatKind(2), PlayerKind::Nobody);
+  ASSERT_EQ(QApplication::focusWidget(), clicked);
+  QTest::mouseMove(window.get(), QPoint(400, 10));  // the pointer off both boxes
+  EXPECT_EQ(Drawn(clicked), Drawn(other)) << "a mark after a click";
+
+  // From the box before it, the Tab key brings the keyboard to it.
+  ui->seatBoxes[1]->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), clicked);
+  EXPECT_NE(Drawn(clicked), Drawn(other)) << "no mark from the keyboard";
+}
+
+// A picture button shows the keyboard's place over its glyph.
+TEST_F(WindowTest, GlyphButtonsShowTheKeyboardsPlace) {
+  QPushButton* minimise = ui->minimiseButton;
+  const QImage unfocused = minimise->grab().toImage();
+  ui->effectsSlider->setFocus();
+  QTest::keyClick(ui->effectsSlider, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), minimise);
+  EXPECT_NE(minimise->grab().toImage(), unfocused);
 }
 
 }  // namespace

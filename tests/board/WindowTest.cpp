@@ -1,31 +1,48 @@
 #include <QBitmap>
 #include <QMessageBox>
 #include <QScreen>
+#include <QToolTip>
 
+#include "ChangeState.h"
 #include "Geometry.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
 namespace {
 
+// Player 1 has thrown a six: every figure in the yard may enter.
+void PlayerOneThrewASix(Game& game) {
+  ChangeState(game, [](GameState& s) {
+    s.mayThrow = false;
+    s.face = 6;
+    for (int figure = 1; figure <= 4; ++figure) s.options[figure] = {1, 0, 0};
+  });
+}
+
 TEST(WindowPlace, CentredOnTheVirtualDesktop) {
   struct Case {
     QSize desktop;
     QPoint place;
   } const cases[] = {
-      {{1024, 768}, {136, 89}}, {{800, 600}, {24, 5}}, {{640, 480}, {0, 0}},
+      {{1024, 768}, {136, 89}},
+      {{800, 600}, {24, 5}},
+      {{640, 480}, {0, 0}},
       // Two screens side by side: centred across both.
-      {{2048, 768}, {648, 89}}, {{752, 590}, {0, 0}}, {{1920, 1080}, {584, 245}},
+      {{2048, 768}, {648, 89}},
+      {{752, 590}, {0, 0}},
+      {{1920, 1080}, {584, 245}},
   };
   for (const auto& [desktop, place] : cases) {
-    EXPECT_EQ(GameWindow::CentredPlace(desktop), place) << desktop.width() << "x" << desktop.height();
+    EXPECT_EQ(GameWindow::CentredPlace(desktop), place)
+        << desktop.width() << "x" << desktop.height();
   }
 }
 
 TEST_F(WindowTest, BorderlessWindowOfTheBoardsSize) {
   EXPECT_EQ(window->size(), QSize(751, 589));
   EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(window->pos(), GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
+  EXPECT_EQ(window->pos(),
+            GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
 }
 
 TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
@@ -35,8 +52,7 @@ TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
       EXPECT_EQ(ui->figures[player][figure]->pos(), QPoint(place->x, place->y))
           << player << "/" << figure;
       // Figures 2..4 show the picture of figure 1 of their colour.
-      EXPECT_EQ(ui->figures[player][figure]->GetPicture(),
-                ui->figures[player][1]->GetPicture());
+      EXPECT_EQ(ui->figures[player][figure]->GetPicture(), ui->figures[player][1]->GetPicture());
     }
   }
   EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
@@ -46,9 +62,9 @@ TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
   for (int place = 1; place <= 4; ++place) EXPECT_FALSE(ui->placeMarks[place]->isVisible());
   EXPECT_EQ(ui->focusHolder->text(), QStringLiteral("-"));
   const Game& game = window->GetGame();
-  EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_TRUE(game.CanThrow);
-  EXPECT_EQ(game.DieValue, 0);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
+  EXPECT_TRUE(game.MayThrow());
+  EXPECT_EQ(game.Face(), 0);
   EXPECT_TRUE(table().TimerOf(TimedStep::StartMusic)->isActive());
   for (const TimedStepInfo& step : kTimedSteps) {
     if (step.step == TimedStep::StartMusic) continue;
@@ -58,14 +74,16 @@ TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
 
 TEST_F(WindowTest, NewGameSendsEveryFigureHome) {
   Game& game = window->GetGame();
-  game.FigurePos[1][1] = 5;
+  ChangeState(game, [](GameState& s) {
+    s.figures[1][1] = 5;
+    s.figures[3][2] = HomeSlot(3, 4);
+  });
   table().PlaceFigure(1, 1, 5);
-  game.FigurePos[3][2] = HomeSlot(3, 4);
   table().PlaceFigure(3, 2, HomeSlot(3, 4));
   ui->newGameButton->click();
   EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
   EXPECT_EQ(ui->figures[3][2]->pos(), QPoint(352, 7));
-  EXPECT_EQ(game.CurrentPlayer, 1);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
 }
 
 TEST_F(WindowTest, EightySquaresOutlinedOrFilledInTheirOwnersColour) {
@@ -116,18 +134,18 @@ TEST_F(WindowTest, SquaresOverTheDieTakeThePress) {
   }
   ASSERT_NE(six, nullptr);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
-  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, CentreOf(const_cast<Square*>(six)));
-  EXPECT_TRUE(window->GetGame().CanThrow);
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {},
+                      CentreOf(const_cast<Square*>(six)));
+  EXPECT_TRUE(window->GetGame().MayThrow());
   EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
 }
 
 TEST_F(WindowTest, FocusStartsOnTheHiddenHolderAndTabsInOrder) {
   EXPECT_EQ(QApplication::focusWidget(), ui->focusHolder);
-  const char* expected[] = {"seatBox1",      "seatBox2",       "seatBox3",   "seatBox4",
-                            "nameEdit1",     "nameEdit2",      "nameEdit3",  "nameEdit4",
-                            "effectsSlider", "minimiseButton", "quitButton", "musicSlider",
-                            "czechFlag",     "frenchFlag",     "englishFlag", "newGameButton",
-                            "dieFocusHolder"};
+  const char* expected[] = {
+      "seatBox1",  "seatBox2",   "seatBox3",      "seatBox4",       "nameEdit1",     "nameEdit2",
+      "nameEdit3", "nameEdit4",  "effectsSlider", "minimiseButton", "quitButton",    "musicSlider",
+      "czechFlag", "frenchFlag", "englishFlag",   "newGameButton",  "dieFocusHolder"};
   for (const char* name : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -139,7 +157,7 @@ TEST_F(WindowTest, SpaceOnTheFocusHolderDoesNothing) {
   const Game& game = window->GetGame();
   QTest::keyClick(ui->focusHolder, Qt::Key_Space);
   QTest::keyClick(ui->focusHolder, Qt::Key_Return);
-  EXPECT_TRUE(game.CanThrow);
+  EXPECT_TRUE(game.MayThrow());
   EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
 }
 
@@ -175,36 +193,66 @@ TEST_F(WindowTest, RightPressOnTheDieReleasedBesideItKeepsItRolling) {
   QTest::mousePress(handle, Qt::RightButton, {}, CentreOf(ui->die));
   QTest::mouseRelease(handle, Qt::RightButton, {}, CentreOf(ui->die));
   EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
-  EXPECT_GE(window->GetGame().DieValue, 1);
+  EXPECT_GE(window->GetGame().Face(), 1);
 }
 
 TEST_F(WindowTest, LeftPressOnTheDieReleasedOverAFigureThrowsAndMovesNothing) {
   Game& game = window->GetGame();
   QWindow* handle = window->windowHandle();
   const QPoint figure = CentreOf(ui->figures[1][1]);
-  for (int attempt = 0; attempt < 4 && game.DieValue != 6; ++attempt) {
-    if (!game.CanThrow) break;
+  for (int attempt = 0; attempt < 4 && game.Face() != 6; ++attempt) {
+    if (!game.MayThrow()) break;
     QTest::mousePress(handle, Qt::LeftButton, {}, CentreOf(ui->die));
     QTest::qWait(10);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, figure);
     EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());
-    EXPECT_EQ(game.FigurePos[1][1], -11);
+    EXPECT_EQ(game.State().figures[1][1], -11);
     EXPECT_EQ(ui->figures[1][1]->pos(), QPoint(96, 359));
   }
 }
 
 TEST_F(WindowTest, RightClickOnAFigureWithAnOptionMovesIt) {
   Game& game = window->GetGame();
-  // Player 1 has thrown a six: every figure in the yard may enter.
-  game.CanThrow = false;
-  game.DieValue = 6;
-  for (int figure = 1; figure <= 4; ++figure) game.MoveOption[figure] = {1, 0, 0};
+  PlayerOneThrewASix(game);
   QWindow* handle = window->windowHandle();
   const QPoint figure = CentreOf(ui->figures[1][2]);
   QTest::mousePress(handle, Qt::RightButton, {}, figure);
   QTest::mouseRelease(handle, Qt::RightButton, {}, figure);
-  EXPECT_EQ(game.FigurePos[1][2], 1);
+  EXPECT_EQ(game.State().figures[1][2], 1);
   EXPECT_EQ(ui->figures[1][2]->pos(), QPoint(192, 391));
+}
+
+// A right or middle press holds nothing: the release goes to whatever lies
+// under the pointer then, not to the die that was pressed.
+class ButtonWithoutHold : public WindowTest,
+                          public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(ButtonWithoutHold, PressOnTheDieReleasedOverAFigureMovesTheFigure) {
+  Game& game = window->GetGame();
+  PlayerOneThrewASix(game);
+  QWindow* handle = window->windowHandle();
+  QTest::mousePress(handle, GetParam(), {}, CentreOf(ui->die));
+  QTest::mouseRelease(handle, GetParam(), {}, CentreOf(ui->figures[1][3]));
+  EXPECT_EQ(game.State().figures[1][3], 1);
+  EXPECT_EQ(sound.played.back(), Cue::Entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonWithoutHold,
+                         ::testing::Values(Qt::RightButton, Qt::MiddleButton),
+                         [](const auto& param) {
+                           return std::string(param.param == Qt::RightButton ? "Right" : "Middle");
+                         });
+
+// The die's hint stays up two and a half seconds, not the platform's ten.
+TEST_F(WindowTest, TheDiesHintGoesAfterTwoAndAHalfSeconds) {
+  const QPoint at = ui->die->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, ui->die->mapToGlobal(at));
+  QApplication::sendEvent(ui->die, &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), ui->die->toolTip());
+  QTest::qWait(1500);
+  EXPECT_TRUE(QToolTip::isVisible()) << "gone too soon";
+  EXPECT_TRUE(Eventually([] { return !QToolTip::isVisible(); }, 5000)) << "still up";
 }
 
 TEST_F(WindowTest, DieHintFollowsTheDie) {
@@ -212,10 +260,10 @@ TEST_F(WindowTest, DieHintFollowsTheDie) {
   table().TimerOf(TimedStep::RollDie)->stop();
   game.PressDie();
   game.RollDie();
-  const QString face = QString::number(game.DieValue);
+  const QString face = QString::number(game.Face());
   EXPECT_EQ(ui->focusHolder->text(), face);
   EXPECT_EQ(ui->die->toolTip(), face);
-  EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[game.DieValue]->GetPicture());
+  EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[game.Face()]->GetPicture());
 }
 
 }  // namespace
@@ -229,13 +277,15 @@ TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) 
   for (int player = 2; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Nobody);
   // Player 1 has three figures home and throws a 4 from square 48.
   Game& game = window->GetGame();
-  game.FigurePos[1][1] = HomeSlot(1, 1);
-  game.FigurePos[1][2] = HomeSlot(1, 2);
-  game.FigurePos[1][3] = HomeSlot(1, 3);
-  game.FigurePos[1][4] = 48;
-  game.CanThrow = false;
-  game.DieValue = 4;
-  game.MoveOption[4] = {HomeSlot(1, 4), 0, 0};
+  ChangeState(game, [](GameState& s) {
+    s.figures[1][1] = HomeSlot(1, 1);
+    s.figures[1][2] = HomeSlot(1, 2);
+    s.figures[1][3] = HomeSlot(1, 3);
+    s.figures[1][4] = 48;
+    s.mayThrow = false;
+    s.face = 4;
+    s.options[4] = {HomeSlot(1, 4), 0, 0};
+  });
 
   QString title, text;
   int buttons = 0;
@@ -246,7 +296,8 @@ TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) 
     title = box->windowTitle();
     text = box->text();
     buttons = static_cast<int>(box->buttons().size());
-    cuesPending = table().TimerOf(TimedStep::WinnerTune)->isActive() && table().TimerOf(TimedStep::ClosingTune)->isActive();
+    cuesPending = table().TimerOf(TimedStep::WinnerTune)->isActive() &&
+                  table().TimerOf(TimedStep::ClosingTune)->isActive();
     box->button(QMessageBox::Ok)->click();
   });
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->figures[1][4]));
@@ -255,7 +306,7 @@ TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) 
   EXPECT_EQ(text, QStringLiteral("Game over"));
   EXPECT_EQ(buttons, 1);
   EXPECT_TRUE(cuesPending);
-  EXPECT_EQ(game.FigurePos[1][4], HomeSlot(1, 4));
+  EXPECT_EQ(game.State().figures[1][4], HomeSlot(1, 4));
   EXPECT_FALSE(ui->turnMarker->isVisible());
   EXPECT_TRUE(ui->placeMarks[1]->isVisible());
   EXPECT_EQ(ui->placeMarks[1]->pos(), QPoint(104, 312));
@@ -265,7 +316,7 @@ TEST_F(WindowTest, GameOverMessageInTheLanguageOfTheMomentThenTheSeatsComeBack) 
     EXPECT_EQ(table().SeatKind(player), PlayerKind::Nobody);
   }
   for (int player = 1; player <= 4; ++player) EXPECT_TRUE(ui->seatBoxes[player]->isEnabled());
-  EXPECT_FALSE(game.CanThrow);
+  EXPECT_FALSE(game.MayThrow());
   // The die is dead until New game: a press and release change nothing.
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->die));
   EXPECT_FALSE(table().TimerOf(TimedStep::RollDie)->isActive());

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +15,8 @@
 #include <memory>
 
 #include "GameWindow.h"
+#include "Geometry.h"
+#include "Picture.h"
 #include "RecordingSound.h"
 #include "SimTable.h"
 
@@ -43,6 +48,19 @@ class SimulatedTable {
     table_.gameOverOpenMs = ms;
     table_.ShowGameOver();
   }
+  // What the table shows now.
+  int ShownFace() const { return table_.dieFace; }
+  int MarkerAt() const { return table_.turnMarkerShown ? table_.turnMarkerPlayer : 0; }
+  int PlaceMarkAt(int place) const { return table_.placeMarkAt[place]; }
+  // How long `run` took in the table's own time.
+  template <class Run>
+  long long Timed(Run run) {
+    const long long start = table_.Now();
+    run();
+    return table_.Now() - start;
+  }
+  // The game's time in the table's own: the simulated one runs at the game's pace.
+  long long Scaled(long long ms) const { return ms; }
 
  private:
   sim::SimTable table_;
@@ -86,8 +104,60 @@ class RealTable {
     });
     table_.ShowGameOver();
   }
+  // What the window draws: the face whose picture the die shows, the seat
+  // the turn marker stands at, the seat a place mark stands at; -1 or 0 for
+  // anything else.
+  int ShownFace() const {
+    PictureControl* die = window_.Controls().die;
+    const QImage drawn = Drawn(*die);
+    for (int face = 0; face <= 6; ++face) {
+      QImage expected(die->size(), QImage::Format_ARGB32_Premultiplied);
+      expected.fill(Qt::transparent);
+      QPainter painter(&expected);
+      const auto picture = Picture::Load(QStringLiteral("die%1.svg").arg(face));
+      painter.drawImage(QPoint(0, 0), picture->Rendered(picture->NaturalSize(), 1.0));
+      painter.end();
+      if (expected == drawn) return face;
+    }
+    return -1;
+  }
+  int MarkerAt() const {
+    const QWidget* marker = window_.Controls().turnMarker;
+    if (marker->isHidden()) return 0;
+    for (int player = 1; player <= 4; ++player) {
+      const Place place = TurnMarkerPlace(player);
+      if (marker->pos() == QPoint(place.x, place.y)) return player;
+    }
+    return -1;
+  }
+  int PlaceMarkAt(int place) const {
+    const QWidget* mark = window_.Controls().placeMarks[static_cast<std::size_t>(place)];
+    if (mark->isHidden()) return 0;
+    for (int player = 1; player <= 4; ++player) {
+      const Place at = PlaceMarkPlace(player);
+      if (mark->pos() == QPoint(at.x, at.y)) return player;
+    }
+    return -1;
+  }
+  template <class Run>
+  long long Timed(Run run) {
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return clock.elapsed();
+  }
+  // The real table plays the game at a tenth of its pace.
+  long long Scaled(long long ms) const { return ms / 10; }
 
  private:
+  // The control's own drawing, over nothing.
+  static QImage Drawn(QWidget& control) {
+    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+  }
+
   RecordingSound sound_;
   GameWindow window_;
   WindowTable& table_;
@@ -180,6 +250,44 @@ TYPED_TEST(TableContract, StepsRunWhileTheGameOverMessageIsOpen) {
   this->table().Arm(step);
   this->harness.ShowGameOverFor(this->harness.Delay(step) * 2);
   EXPECT_EQ(this->harness.Runs(step), 1);
+}
+
+TYPED_TEST(TableContract, TheDieShowsTheFaceItIsGiven) {
+  for (int face : {6, 1, 2, 3, 4, 5, 0}) {
+    this->table().ShowDieFace(face);
+    EXPECT_EQ(this->harness.ShownFace(), face);
+  }
+}
+
+TYPED_TEST(TableContract, TheTurnMarkerStandsAtTheSeatOnTurn) {
+  for (int player : {2, 3, 4, 1}) {
+    this->table().MoveTurnMarker(player);
+    EXPECT_EQ(this->harness.MarkerAt(), player);
+  }
+  this->table().ShowTurnMarker(false);
+  EXPECT_EQ(this->harness.MarkerAt(), 0);
+  this->table().MoveTurnMarker(3);
+  this->table().ShowTurnMarker(true);
+  EXPECT_EQ(this->harness.MarkerAt(), 3);
+}
+
+TYPED_TEST(TableContract, APauseTakesAtLeastItsTime) {
+  const long long took = this->harness.Timed([this] { this->table().Pause(750); });
+  EXPECT_GE(took, this->harness.Scaled(750));
+}
+
+TYPED_TEST(TableContract, PlaceMarksStandAtTheFinishersSeatsUntilHidden) {
+  const int finishers[5] = {0, 3, 1, 4, 2};  // [place] -> player
+  for (int place = 1; place <= 4; ++place) {
+    this->table().ShowPlaceMark(place, finishers[place]);
+  }
+  for (int place = 1; place <= 4; ++place) {
+    EXPECT_EQ(this->harness.PlaceMarkAt(place), finishers[place]) << "place " << place;
+  }
+  this->table().HidePlaceMarks();
+  for (int place = 1; place <= 4; ++place) {
+    EXPECT_EQ(this->harness.PlaceMarkAt(place), 0) << "place " << place;
+  }
 }
 
 }  // namespace

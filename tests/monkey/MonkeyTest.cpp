@@ -179,7 +179,7 @@ TEST_F(Monkey, RandomInputOnFourComputerSeatsReachesTheEndOfGames) {
   while (gamesOver < wantedGames && clock.elapsed() < 60000) {
     ThrowInputs(200, targets, /*newGames=*/false);
     // A finished game waits for New game.
-    if (window->GetGame().GameOver) window->GetGame().NewGame();
+    if (window->GetGame().IsOver()) window->GetGame().NewGame();
     QTest::qWait(300);
   }
   std::printf(

@@ -19,10 +19,10 @@ TEST_F(RulesTest, ComputerTurnPressesReleasesAndMovesOnTime) {
   EXPECT_EQ(table.CueTimes(Cue::Six), Times{1250});
   EXPECT_EQ(table.CueTimes(Cue::Entry), Times{2250});
   int entered = 0;
-  for (int f = 1; f <= 4; ++f) entered += game.FigurePos[1][f] == 1;
+  for (int f = 1; f <= 4; ++f) entered += game.State().figures[1][f] == 1;
   EXPECT_EQ(entered, 1);
   // The six keeps the turn: the next press comes 750 ms after the move.
-  EXPECT_EQ(game.CurrentPlayer, 1);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
   EXPECT_EQ(table.DueAt(TimedStep::ComputerPressesDie), 3000);
 }
 
@@ -34,7 +34,7 @@ TEST_F(RulesTest, ComputerThrowsThreeTimesThenPasses) {
   EXPECT_EQ(table.CueTimes(Cue::FailedThrow), (Times{1250, 2500, 3750}));
   EXPECT_EQ(table.pauses, Times{3750});
   EXPECT_EQ(table.Now(), 4500);
-  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
   EXPECT_FALSE(table.waitCursor);
   EXPECT_FALSE(table.IsArmed(TimedStep::ComputerPressesDie));
   EXPECT_FALSE(table.IsArmed(TimedStep::ComputerReleasesDie));
@@ -51,17 +51,19 @@ TEST(ComputerChoice, PrefersCapturesFourToOne) {
     table.Attach(game);
     table.SetKinds(C, H, H, H);
     game.NewGame();
-    game.FigurePos[1][1] = 5;   // 5 + 3 lands on player 2's figure
-    game.FigurePos[1][2] = 10;  // 10 + 3 is free
-    game.FigurePos[2][1] = 8;
+    ChangeState(game, [](GameState& s) {
+      s.figures[1][1] = 5;   // 5 + 3 lands on player 2's figure
+      s.figures[1][2] = 10;  // 10 + 3 is free
+      s.figures[2][1] = 8;
+    });
     table.LoadDie(3);
     table.Advance(2250);
-    ASSERT_EQ(game.CurrentPlayer, 2) << "seed " << seed;
-    if (game.FigurePos[1][1] == 8) {
+    ASSERT_EQ(game.PlayerOnTurn(), 2) << "seed " << seed;
+    if (game.State().figures[1][1] == 8) {
       ++captures;
-      EXPECT_EQ(game.FigurePos[2][1], -21);
+      EXPECT_EQ(game.State().figures[2][1], -21);
     } else {
-      EXPECT_EQ(game.FigurePos[1][2], 13);
+      EXPECT_EQ(game.State().figures[1][2], 13);
     }
   }
   const double share = static_cast<double>(captures) / kTurns;
@@ -92,8 +94,8 @@ TEST_P(ComputerDraws, PickTheScriptedFigure) {
   for (int d : c.draws) table.Script({d});
   game.ComputerChoosesMove();
   EXPECT_EQ(table.randomDraws - drawsBefore, static_cast<long long>(c.draws.size()));
-  EXPECT_EQ(game.FigurePos[1][c.chosen], c.chosen == 1 ? 8 : 13);
-  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(game.State().figures[1][c.chosen], c.chosen == 1 ? 8 : 13);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +121,7 @@ TEST(ComputerChoice, EntersEachFigureAboutEquallyOften) {
     table.Advance(2250);
     int which = 0;
     for (int f = 1; f <= 4; ++f) {
-      if (game.FigurePos[1][f] == 1) which = f;
+      if (game.State().figures[1][f] == 1) which = f;
     }
     ASSERT_NE(which, 0) << "seed " << seed;
     ++entered[which];
@@ -140,11 +142,11 @@ TEST_F(RulesTest, PersonPressesDuringAComputerTurn) {
   game.PressDie();
   table.Advance(100);
   game.ReleaseDie();
-  ASSERT_EQ(game.MoveOption[1].Target, 1);
+  ASSERT_EQ(game.State().options[1].target, 1);
   table.Advance(2049);
   EXPECT_EQ(table.CueTimes(Cue::DieRolls), Times{100});
   EXPECT_EQ(table.CueTimes(Cue::Six), (Times{200, 1250}));
-  EXPECT_EQ(game.ThrowCount, 2);
+  EXPECT_EQ(game.State().offTrackThrows, 2);
   EXPECT_EQ(table.CueTimes(Cue::Entry), Times{});
   table.Advance(1);
   EXPECT_EQ(table.CueTimes(Cue::Entry), Times{2250});
@@ -158,7 +160,7 @@ TEST_F(RulesTest, PersonMovesTheComputersFigure) {
   table.Advance(1500);
   ASSERT_TRUE(table.IsArmed(TimedStep::ComputerChoosesMove));
   game.MoveFigure(1, 3);
-  EXPECT_EQ(game.FigurePos[1][3], 1);
+  EXPECT_EQ(game.State().figures[1][3], 1);
   EXPECT_FALSE(table.IsArmed(TimedStep::ComputerChoosesMove));
   table.Advance(750);
   EXPECT_EQ(table.CueTimes(Cue::Entry), Times{1500});
@@ -170,20 +172,20 @@ TEST_F(RulesTest, PersonMovesTheComputersFigure) {
 TEST_F(RulesTest, NewGameDuringAComputerTurn) {
   NewGame(H, C, H, H);
   for (int face : {1, 2, 3}) Throw(face);
-  ASSERT_EQ(game.CurrentPlayer, 2);
+  ASSERT_EQ(game.PlayerOnTurn(), 2);
   table.LoadDie(6);
   table.Advance(900);  // player 2's die is rolling
   ASSERT_TRUE(table.IsArmed(TimedStep::RollDie));
   game.NewGame();
-  ASSERT_EQ(game.CurrentPlayer, 1);
+  ASSERT_EQ(game.PlayerOnTurn(), 1);
   table.Advance(3000);
   int entered = 0;
   for (int f = 1; f <= 4; ++f) {
-    entered += game.FigurePos[1][f] == 1;
-    EXPECT_EQ(game.FigurePos[2][f], YardSlot(2, f));
+    entered += game.State().figures[1][f] == 1;
+    EXPECT_EQ(game.State().figures[2][f], YardSlot(2, f));
   }
   EXPECT_EQ(entered, 1);
-  EXPECT_EQ(game.CurrentPlayer, 1);  // the six keeps the turn with player 1
+  EXPECT_EQ(game.PlayerOnTurn(), 1);  // the six keeps the turn with player 1
 }
 
 TEST_F(RulesTest, FinishedComputerSeatIsSkipped) {
@@ -195,16 +197,16 @@ TEST_F(RulesTest, FinishedComputerSeatIsSkipped) {
   table.Advance(2250);
   ASSERT_EQ(table.placeMarkAt[1], 2);
   EXPECT_EQ(table.boxes[2].caption, "1");
-  EXPECT_EQ(game.SavedBoxState[2], C);
+  EXPECT_EQ(game.State().kindAtFinish[2], C);
   EXPECT_EQ(table.CueTimes(Cue::HomeColumn), Times{turnStart + 2250});
   for (int p : {3, 4, 1}) {
-    ASSERT_EQ(game.CurrentPlayer, p);
+    ASSERT_EQ(game.PlayerOnTurn(), p);
     for (int face : {2, 3, 4}) Throw(face);
   }
-  ASSERT_EQ(game.CurrentPlayer, 2);
+  ASSERT_EQ(game.PlayerOnTurn(), 2);
   const int presses = Cues(Cue::DieRolls);
   table.Advance(1);
-  EXPECT_EQ(game.CurrentPlayer, 3);
+  EXPECT_EQ(game.PlayerOnTurn(), 3);
   EXPECT_EQ(Cues(Cue::DieRolls), presses);
   EXPECT_FALSE(table.IsArmed(TimedStep::ComputerPressesDie));
 }
@@ -224,7 +226,7 @@ TEST_F(RulesTest, PendingChoiceAfterTheGameEndedDoesNothing) {
   EXPECT_GE(table.Now(), 4500);
   EXPECT_EQ(Cues(Cue::Refused), 0);
   EXPECT_EQ(table.placesGiven.size(), 1u);
-  EXPECT_EQ(game.FigurePos[1][1], -15);
+  EXPECT_EQ(game.State().figures[1][1], -15);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST_P(ThreeThrows, GiveThreeChancesOnlyWithNothingOnTheTrack) {
   for (int f = 1; f <= 4; ++f) Put(1, f, c.figures[static_cast<std::size_t>(f - 1)]);
   for (int face : c.faces) Throw(face);
 
-  EXPECT_EQ(game.ThrowCount, c.throwsCounted);
-  EXPECT_EQ(game.CurrentPlayer, c.playerAfter);
+  EXPECT_EQ(game.State().offTrackThrows, c.throwsCounted);
+  EXPECT_EQ(game.PlayerOnTurn(), c.playerAfter);
   bool anyTarget = false;
-  for (int f = 1; f <= 4; ++f) anyTarget = anyTarget || game.MoveOption[f].Target != 0;
+  for (int f = 1; f <= 4; ++f) anyTarget = anyTarget || game.State().options[f].target != 0;
   EXPECT_EQ(anyTarget, c.optionsWait);
-  EXPECT_EQ(game.CanThrow, !c.optionsWait);
+  EXPECT_EQ(game.MayThrow(), !c.optionsWait);
   EXPECT_EQ(Cues(Cue::FailedThrow), c.failCues);
   EXPECT_EQ(Cues(Cue::Six), c.sixCues);
   EXPECT_EQ(table.pauses.size(), static_cast<std::size_t>(c.pauses));
@@ -46,28 +46,29 @@ const std::vector<Code> kOnTrack = {20, -12, -13, -14};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeThrows,
-    ::testing::Values(ThrowCase{"OneMiss", kYard, {3}, 1, false, 1, 1, 0, 0},
-                      ThrowCase{"TwoMisses", kYard, {3, 5}, 2, false, 1, 2, 0, 0},
-                      ThrowCase{"ThreeMissesPass", kYard, {3, 5, 1}, 0, false, 2, 3, 0, 1},
-                      ThrowCase{"SixFirst", kYard, {6}, 1, true, 1, 0, 1, 0},
-                      ThrowCase{"SixSecond", kYard, {2, 6}, 2, true, 1, 1, 1, 0},
-                      ThrowCase{"SixThird", kYard, {4, 5, 6}, 3, true, 1, 2, 1, 0},
-                      ThrowCase{"HomeAndYardMixThreeMisses", kHalfHome, {1, 2, 4}, 0, false, 2, 3, 0, 1},
-                      ThrowCase{"HomeAndYardMixSix", kHalfHome, {5, 6}, 2, true, 1, 1, 1, 0},
-                      ThrowCase{"OnTrackOneThrowMoves", kOnTrack, {3}, 0, true, 1, 0, 0, 0},
-                      ThrowCase{"OnTrackOneThrowNoMovePasses", {48, -12, -13, -14}, {5}, 0, false, 2, 1, 0, 1}),
+    ::testing::Values(
+        ThrowCase{"OneMiss", kYard, {3}, 1, false, 1, 1, 0, 0},
+        ThrowCase{"TwoMisses", kYard, {3, 5}, 2, false, 1, 2, 0, 0},
+        ThrowCase{"ThreeMissesPass", kYard, {3, 5, 1}, 0, false, 2, 3, 0, 1},
+        ThrowCase{"SixFirst", kYard, {6}, 1, true, 1, 0, 1, 0},
+        ThrowCase{"SixSecond", kYard, {2, 6}, 2, true, 1, 1, 1, 0},
+        ThrowCase{"SixThird", kYard, {4, 5, 6}, 3, true, 1, 2, 1, 0},
+        ThrowCase{"HomeAndYardMixThreeMisses", kHalfHome, {1, 2, 4}, 0, false, 2, 3, 0, 1},
+        ThrowCase{"HomeAndYardMixSix", kHalfHome, {5, 6}, 2, true, 1, 1, 1, 0},
+        ThrowCase{"OnTrackOneThrowMoves", kOnTrack, {3}, 0, true, 1, 0, 0, 0},
+        ThrowCase{"OnTrackOneThrowNoMovePasses", {48, -12, -13, -14}, {5}, 0, false, 2, 1, 0, 1}),
     CaseName());
 
 TEST_F(RulesTest, PressRollsAndTicksShowFaces) {
   NewGame();
   table.Script({4, 2});
   game.PressDie();
-  EXPECT_FALSE(game.CanThrow);
+  EXPECT_FALSE(game.MayThrow());
   EXPECT_TRUE(table.IsArmed(TimedStep::RollDie));
   EXPECT_EQ(table.reseeds, 1);
   EXPECT_EQ(Cues(Cue::DieRolls), 1);
   table.Advance(6);
-  EXPECT_EQ(game.DieValue, 2);
+  EXPECT_EQ(game.Face(), 2);
   EXPECT_EQ(table.dieText, "2");
   EXPECT_EQ(table.dieFace, 2);
   game.ReleaseDie();
@@ -80,11 +81,11 @@ TEST_F(RulesTest, ThrowOfZeroWithAllInYardIsAMiss) {
   NewGame();
   game.PressDie();
   game.ReleaseDie();
-  EXPECT_EQ(game.DieValue, 0);
+  EXPECT_EQ(game.Face(), 0);
   EXPECT_EQ(table.dieFace, 0);
   EXPECT_EQ(table.dieText, "-");
-  EXPECT_EQ(game.ThrowCount, 1);
-  EXPECT_TRUE(game.CanThrow);
+  EXPECT_EQ(game.State().offTrackThrows, 1);
+  EXPECT_TRUE(game.MayThrow());
   EXPECT_EQ(Cues(Cue::FailedThrow), 1);
 }
 
@@ -93,11 +94,11 @@ TEST_F(RulesTest, ThrowOfZeroWithAFigureOnTheTrackPassesTheTurn) {
   Put(1, 2, 30);
   game.PressDie();
   game.ReleaseDie();
-  for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.MoveOption[f].Target, 0);
-  EXPECT_EQ(game.MoveOption[2].HitPlayer, 1);  // the figure found itself
+  for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.State().options[f].target, 0);
+  EXPECT_EQ(game.State().options[2].capturedPlayer, 1);  // the figure found itself
   EXPECT_EQ(Cues(Cue::FailedThrow), 1);
   EXPECT_EQ(table.pauses.size(), 1u);
-  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
 }
 
 // After a miss, a release before the next roll ticks repeats the missed face.
@@ -106,8 +107,8 @@ TEST_F(RulesTest, ReleaseBeforeTickRepeatsTheMiss) {
   Throw(4);
   game.PressDie();
   game.ReleaseDie();
-  EXPECT_EQ(game.DieValue, 4);
-  EXPECT_EQ(game.ThrowCount, 2);
+  EXPECT_EQ(game.Face(), 4);
+  EXPECT_EQ(game.State().offTrackThrows, 2);
   EXPECT_EQ(Cues(Cue::FailedThrow), 2);
 }
 
@@ -115,7 +116,7 @@ TEST_F(RulesTest, ReleaseBeforeTickRepeatsTheMiss) {
 TEST_F(RulesTest, PressWhileOptionsWaitOnlyMovesTheFocus) {
   NewGame();
   Throw(6);
-  const Snapshot before(game);
+  const GameState before = game.State();
   const int focus = table.focusCount;
   game.PressDie();
   EXPECT_EQ(table.focusCount, focus + 1);
@@ -124,9 +125,9 @@ TEST_F(RulesTest, PressWhileOptionsWaitOnlyMovesTheFocus) {
   table.Advance(30);
   game.ReleaseDie();
   EXPECT_EQ(Cues(Cue::Six), 2);
-  EXPECT_EQ(game.ThrowCount, 2);
-  for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.MoveOption[f].Target, before.options[f].Target);
-  EXPECT_FALSE(game.CanThrow);
+  EXPECT_EQ(game.State().offTrackThrows, 2);
+  for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.State().options[f].target, before.options[f].target);
+  EXPECT_FALSE(game.MayThrow());
 }
 
 // A six that moves nothing sounds, fails, and the same player throws again.
@@ -139,9 +140,9 @@ TEST_F(RulesTest, SixWithoutOptionKeepsTheTurn) {
   EXPECT_EQ(table.cues[1].cue, Cue::Six);
   EXPECT_EQ(table.cues[2].cue, Cue::FailedThrow);
   EXPECT_EQ(table.pauses.size(), 1u);
-  EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_TRUE(game.CanThrow);
-  EXPECT_EQ(game.DieValue, 0);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
+  EXPECT_TRUE(game.MayThrow());
+  EXPECT_EQ(game.Face(), 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct OptionCase {
 };
 
 // A record the options leave alone keeps these values.
-constexpr MoveOptionRecord kUntouched{33, 3, 3};
+constexpr MoveOption kUntouched{33, 3, 3};
 
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -29,20 +29,22 @@ class MoveOptions : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(MoveOptions, GiveTheWorkedOutTargets) {
   const OptionCase& c = GetParam();
-  Code pos[5][5] = {};
+  GameState state;
   for (int p = 1; p <= 4; ++p) {
-    for (int f = 1; f <= 4; ++f) pos[p][f] = YardSlot(p, f);
+    for (int f = 1; f <= 4; ++f) state.figures[p][f] = YardSlot(p, f);
   }
-  for (const Spot& s : c.spots) pos[s.player][s.figure] = s.code;
-  MoveOptionRecord options[5] = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
+  for (const Spot& s : c.spots) state.figures[s.player][s.figure] = s.code;
+  for (MoveOption& option : state.options) option = kUntouched;
+  state.playerOnTurn = static_cast<std::uint8_t>(c.player);
+  state.face = static_cast<std::uint8_t>(c.face);
 
-  WorkOutMoveOptions(pos, static_cast<std::uint8_t>(c.player), static_cast<std::uint8_t>(c.face), options);
+  OfferMoves(state);
 
   for (const Expected& e : c.expected) {
     SCOPED_TRACE("figure " + std::to_string(e.figure));
-    EXPECT_EQ(options[e.figure].Target, e.target);
-    EXPECT_EQ(options[e.figure].HitPlayer, e.hitPlayer);
-    EXPECT_EQ(options[e.figure].HitFigure, e.hitFigure);
+    EXPECT_EQ(state.options[e.figure].target, e.target);
+    EXPECT_EQ(state.options[e.figure].capturedPlayer, e.hitPlayer);
+    EXPECT_EQ(state.options[e.figure].capturedFigure, e.hitFigure);
   }
 }
 
@@ -75,16 +77,17 @@ std::vector<OptionCase> Cases() {
       {"P2CrossesFrom47To2", 2, 3, {{2, 1, 47}}, {{1, 2, 0, 0}}},
   };
   for (int face = 1; face <= 5; ++face) {
-    cases.push_back({"P2EntryHeldByOtherNoSix" + std::to_string(face), 2, face, {{4, 2, 13}}, {{1, 0, 4, 2}}});
+    cases.push_back(
+        {"P2EntryHeldByOtherNoSix" + std::to_string(face), 2, face, {{4, 2, 13}}, {{1, 0, 4, 2}}});
   }
   for (int face = 1; face <= 4; ++face) {
-    cases.push_back({"P2From12Face" + std::to_string(face), 2, face, {{2, 1, 12}}, {{1, -24 - face, 0, 0}}});
+    cases.push_back(
+        {"P2From12Face" + std::to_string(face), 2, face, {{2, 1, 12}}, {{1, -24 - face, 0, 0}}});
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, MoveOptions, ::testing::ValuesIn(Cases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, MoveOptions, ::testing::ValuesIn(Cases()), CaseName());
 
 // The approach squares are 49-d..48 for player 1 and 12p-11-d..12p-12 for the
 // others; no yard or home code is ever among them.
@@ -94,8 +97,7 @@ TEST(Approach, SquaresMatchTheHomeRun) {
     for (int d = 0; d <= 6; ++d) {
       for (int c = -60; c <= 60; ++c) {
         const bool expected = c >= last - d + 1 && c <= last;
-        EXPECT_EQ(OnApproach(static_cast<Code>(c), static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(d)),
-                  expected)
+        EXPECT_EQ(ReachesHomeColumn(Position(static_cast<Code>(c)), p, d), expected)
             << "player " << p << " face " << d << " code " << c;
       }
     }

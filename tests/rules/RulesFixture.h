@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardInvariants.h"
+#include "ChangeState.h"
 #include "Game.h"
 #include "SimTable.h"
 
@@ -21,40 +22,6 @@ constexpr PlayerKind N = PlayerKind::Nobody;
 constexpr PlayerKind H = PlayerKind::Human;
 constexpr PlayerKind C = PlayerKind::Computer;
 
-// Everything the rules keep, to show that a refused action changed nothing.
-struct Snapshot {
-  Code pos[5][5];
-  MoveOptionRecord options[5];
-  int die, player, throws;
-  bool canThrow, gameOver;
-
-  explicit Snapshot(const Game& g)
-      : die(g.DieValue),
-        player(g.CurrentPlayer),
-        throws(g.ThrowCount),
-        canThrow(g.CanThrow),
-        gameOver(g.GameOver) {
-    for (int p = 0; p < 5; ++p) {
-      for (int f = 0; f < 5; ++f) pos[p][f] = g.FigurePos[p][f];
-      options[p] = g.MoveOption[p];
-    }
-  }
-  bool operator==(const Snapshot& o) const {
-    for (int p = 0; p < 5; ++p) {
-      for (int f = 0; f < 5; ++f) {
-        if (pos[p][f] != o.pos[p][f]) return false;
-      }
-      if (options[p].Target != o.options[p].Target ||
-          options[p].HitPlayer != o.options[p].HitPlayer ||
-          options[p].HitFigure != o.options[p].HitFigure) {
-        return false;
-      }
-    }
-    return die == o.die && player == o.player && throws == o.throws && canThrow == o.canThrow &&
-           gameOver == o.gameOver;
-  }
-};
-
 inline bool IsHome(int player, Code c) {
   return c <= HomeSlot(player, 1) && c >= HomeSlot(player, 4);
 }
@@ -65,11 +32,11 @@ struct HomeWatch {
   ::testing::AssertionResult Check(const Game& g) {
     for (int p = 1; p <= 4; ++p) {
       for (int f = 1; f <= 4; ++f) {
-        if (IsHome(p, last[p][f]) && g.FigurePos[p][f] != last[p][f]) {
+        if (IsHome(p, last[p][f]) && g.State().figures[p][f] != last[p][f]) {
           return ::testing::AssertionFailure()
                  << "figure " << p << "/" << f << " left home slot " << last[p][f];
         }
-        last[p][f] = g.FigurePos[p][f];
+        last[p][f] = g.State().figures[p][f];
       }
     }
     return ::testing::AssertionSuccess();
@@ -114,7 +81,9 @@ class RulesTest : public ::testing::Test {
     table.Advance(DelayOf(TimedStep::RollDie));
     game.ReleaseDie();
   }
-  void Put(int player, int figure, Code code) { game.FigurePos[player][figure] = code; }
+  void Put(int player, int figure, Code code) {
+    ChangeState(game, [&](GameState& s) { s.figures[player][figure] = code; });
+  }
   // Three figures home in slots 2..4, the fourth on the last square before home:
   // a throw of 1 brings it to home slot 1 and finishes the player.
   void OneStepFromHome(int player) {
@@ -129,9 +98,11 @@ class RulesTest : public ::testing::Test {
       table.Disarm(step);
     }
     OneStepFromHome(player);
-    game.CurrentPlayer = static_cast<std::uint8_t>(player);
-    game.CanThrow = true;
-    game.ThrowCount = 0;
+    ChangeState(game, [&](GameState& s) {
+      s.playerOnTurn = static_cast<std::uint8_t>(player);
+      s.mayThrow = true;
+      s.offTrackThrows = 0;
+    });
     Throw(1);
     game.MoveFigure(player, 1);
   }

@@ -13,17 +13,17 @@ TEST_F(RulesTest, NewGameSetsUpTheBoard) {
   table.SetSeatCaption(2, "3");  // a place number left from an earlier game
   NewGame(H, C, N, H);
   for (int p = 1; p <= 4; ++p) {
-    for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.FigurePos[p][f], -(10 * p + f));
-    EXPECT_EQ(game.MoveOption[p].Target, 0);
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(game.State().figures[p][f], -(10 * p + f));
+    EXPECT_EQ(game.State().options[p].target, 0);
     EXPECT_TRUE(table.SeatEnabled(p));
     EXPECT_EQ(table.placeMarkAt[p], 0);
   }
   ASSERT_EQ(table.placements.size(), 16u);
   EXPECT_EQ(table.placements.front().code, -11);
   EXPECT_EQ(table.placements.back().code, -44);
-  EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_EQ(game.DieValue, 0);
-  EXPECT_TRUE(game.CanThrow);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
+  EXPECT_EQ(game.Face(), 0);
+  EXPECT_TRUE(game.MayThrow());
   EXPECT_EQ(table.dieFace, 0);
   EXPECT_EQ(table.dieText, "-");
   EXPECT_TRUE(table.turnMarkerShown);
@@ -37,13 +37,13 @@ TEST_F(RulesTest, MoveWithASixKeepsTheTurnAndOtherFacesPassIt) {
   NewGame();
   Throw(6);
   game.MoveFigure(1, 2);
-  EXPECT_EQ(game.FigurePos[1][2], 1);
-  EXPECT_EQ(game.CurrentPlayer, 1);
+  EXPECT_EQ(game.State().figures[1][2], 1);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
   EXPECT_EQ(table.seatRepaints, 1);  // only New game moved the marker
   Throw(4);
   game.MoveFigure(1, 2);
-  EXPECT_EQ(game.FigurePos[1][2], 5);
-  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(game.State().figures[1][2], 5);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
   EXPECT_EQ(table.turnMarkerPlayer, 2);
 }
 
@@ -54,8 +54,8 @@ TEST_F(RulesTest, MoveCuesAndCapture) {
   Throw(6);
   game.MoveFigure(1, 3);  // entering onto a figure plays the entry cue
   EXPECT_EQ(LastCue(), Cue::Entry);
-  EXPECT_EQ(game.FigurePos[2][4], -24);
-  EXPECT_EQ(game.FigurePos[1][3], 1);
+  EXPECT_EQ(game.State().figures[2][4], -24);
+  EXPECT_EQ(game.State().figures[1][3], 1);
   ASSERT_GE(table.placements.size(), 2u);
   EXPECT_EQ(table.placements[table.placements.size() - 2].player, 2);
   Throw(6);
@@ -65,9 +65,85 @@ TEST_F(RulesTest, MoveCuesAndCapture) {
   Throw(3);
   game.MoveFigure(1, 3);
   EXPECT_EQ(LastCue(), Cue::Capture);
-  EXPECT_EQ(game.FigurePos[3][1], -31);
-  EXPECT_EQ(game.FigurePos[1][3], 10);
-  EXPECT_EQ(game.FigurePos[2][4], -24);
+  EXPECT_EQ(game.State().figures[3][1], -31);
+  EXPECT_EQ(game.State().figures[1][3], 10);
+  EXPECT_EQ(game.State().figures[2][4], -24);
+}
+
+// Player 1 is a player like any other: their figure captured is a capture.
+TEST_F(RulesTest, CapturingPlayerOnesFigurePlaysTheCaptureCue) {
+  NewGame();
+  Put(2, 1, 20);
+  Put(1, 1, 23);
+  ChangeState(game, [](GameState& s) { s.playerOnTurn = 2; });
+  Throw(3);
+  ASSERT_EQ(game.MoveOf(2, 1).kind, MoveKind::Capture);
+  game.MoveFigure(2, 1);
+  EXPECT_EQ(LastCue(), Cue::Capture);
+  EXPECT_EQ(game.State().figures[1][1], -11);
+  EXPECT_EQ(game.State().figures[2][1], 23);
+}
+
+// What a click would do, as the view tells it, is what the click then does.
+TEST_F(RulesTest, TheViewTellsWhatAClickWouldDo) {
+  NewGame();
+  Put(1, 1, 46);  // a 3 takes it into home slot 1
+  Put(1, 2, 10);
+  Put(3, 1, 13);  // 10 + 3 lands on it
+  Throw(3);
+  EXPECT_EQ(game.MoveOf(1, 1), (FigureMove{MoveKind::HomeColumn, Position::InHomeColumn(1, 1)}));
+  EXPECT_EQ(game.MoveOf(1, 2), (FigureMove{MoveKind::Capture, Position::OnRing(13), 3, 1}));
+  EXPECT_EQ(game.MoveOf(1, 3).kind, MoveKind::None);  // a yard figure needs a six
+  EXPECT_EQ(game.MoveOf(2, 1).kind, MoveKind::None);  // not on turn
+  EXPECT_EQ(game.MoveOf(1, 0).kind, MoveKind::None);
+  EXPECT_EQ(game.LastThrow(), ThrowOutcome::CanMove);
+  EXPECT_EQ(game.ThrowsLeft(), 0);
+  game.MoveFigure(1, 2);
+  EXPECT_EQ(LastCue(), Cue::Capture);
+  Put(2, 1, 5);
+  Put(2, 2, 1);
+  ChangeState(game, [](GameState& s) {
+    s.playerOnTurn = 1;
+    s.mayThrow = true;
+  });
+  Throw(6);
+  // Entering onto a figure is an entry that captures.
+  EXPECT_EQ(game.MoveOf(1, 3), (FigureMove{MoveKind::Entry, Position::OnRing(1), 2, 2}));
+}
+
+// The outcome of each release, which is what a player is told.
+TEST_F(RulesTest, TheViewTellsWhatEachThrowCameTo) {
+  NewGame(H, H, N, N);
+  EXPECT_EQ(game.LastThrow(), ThrowOutcome::None);
+  EXPECT_EQ(game.ThrowsLeft(), 3);
+  Throw(2);
+  EXPECT_EQ(game.LastThrow(), ThrowOutcome::ThrowAgain);
+  EXPECT_EQ(game.ThrowsLeft(), 2);
+  Throw(2);
+  EXPECT_EQ(game.LastThrow(), ThrowOutcome::ThrowAgain);
+  EXPECT_EQ(game.ThrowsLeft(), 1);
+  // The third failed throw passes the turn: what it came to is told as it
+  // sounds, before the next turn begins.
+  std::optional<ThrowOutcome> atTheCue;
+  table.onCue = [&](Cue cue) {
+    if (cue == Cue::FailedThrow) atTheCue = game.LastThrow();
+  };
+  Throw(2);
+  EXPECT_EQ(atTheCue, ThrowOutcome::ThreeFailed);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
+  EXPECT_EQ(game.LastThrow(), ThrowOutcome::None);
+  // With a figure on the track one throw is all; a 5 takes green's last
+  // figure past the end of its home column.
+  ChangeState(game, [](GameState& s) {
+    s.figures[2][1] = 12;
+    s.figures[2][2] = HomeSlot(2, 1);
+    s.figures[2][3] = HomeSlot(2, 2);
+    s.figures[2][4] = HomeSlot(2, 3);
+  });
+  EXPECT_EQ(game.ThrowsLeft(), 1);
+  atTheCue.reset();
+  Throw(5);
+  EXPECT_EQ(atTheCue, ThrowOutcome::NoMove);
 }
 
 // A finisher gets its place, and no extra turn for its last six.
@@ -79,12 +155,12 @@ TEST_F(RulesTest, FinishingWithASixPassesTheTurn) {
   const long long at = table.Now();
   game.MoveFigure(1, 1);
   EXPECT_EQ(LastCue(), Cue::HomeColumn);
-  EXPECT_EQ(game.FigurePos[1][1], -15);
-  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(game.State().figures[1][1], -15);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
   EXPECT_EQ(table.boxes[1].state, N);
   EXPECT_FALSE(table.boxes[1].enabled);
   EXPECT_EQ(table.boxes[1].caption, "1");
-  EXPECT_EQ(game.SavedBoxState[1], H);
+  EXPECT_EQ(game.State().kindAtFinish[1], H);
   EXPECT_EQ(table.placeMarkAt[1], 1);
   table.Advance(1500);
   EXPECT_EQ(table.CueTimes(Cue::Winner), std::vector<long long>{at + 1500});
@@ -98,11 +174,11 @@ TEST_F(RulesTest, EmptySeatLeavesNoDieValue) {
   game.MoveFigure(1, 1);
   Throw(2);
   game.MoveFigure(1, 1);
-  ASSERT_EQ(game.CurrentPlayer, 2);
+  ASSERT_EQ(game.PlayerOnTurn(), 2);
   const std::size_t cues = table.cues.size();
   table.Advance(1);
-  EXPECT_EQ(game.CurrentPlayer, 3);
-  EXPECT_EQ(game.DieValue, 0);
+  EXPECT_EQ(game.PlayerOnTurn(), 3);
+  EXPECT_EQ(game.Face(), 0);
   EXPECT_EQ(table.dieText, "-");
   EXPECT_EQ(table.cues.size(), cues);
   EXPECT_FALSE(table.IsArmed(TimedStep::PassEmptySeat));
@@ -129,8 +205,10 @@ TEST_P(FinishOrder, GivesPlacesByCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, FinishOrder,
-                         ::testing::Values(std::vector<int>{3, 1, 4, 2}, std::vector<int>{1, 2, 3, 4},
-                                           std::vector<int>{4, 3, 2, 1}, std::vector<int>{2, 4, 1, 3}),
+                         ::testing::Values(std::vector<int>{3, 1, 4, 2},
+                                           std::vector<int>{1, 2, 3, 4},
+                                           std::vector<int>{4, 3, 2, 1},
+                                           std::vector<int>{2, 4, 1, 3}),
                          [](const ::testing::TestParamInfo<std::vector<int>>& order) {
                            std::string name = "Seats";
                            for (int p : order.param) name += std::to_string(p);
@@ -143,7 +221,7 @@ TEST_F(RulesTest, SecondFinisherGetsMarkTwo) {
   FinishNow(3);
   EXPECT_EQ(table.placeMarkAt[2], 3);
   EXPECT_EQ(table.boxes[3].caption, "2");
-  EXPECT_EQ(game.CurrentPlayer, 4);
+  EXPECT_EQ(game.PlayerOnTurn(), 4);
 }
 
 // Two people, two empty seats: the game ends only when both have finished,
@@ -173,14 +251,15 @@ TEST_F(RulesTest, GameEndRestoresSavedKinds) {
     EXPECT_TRUE(table.boxes[p].enabled);
     EXPECT_EQ(table.boxes[p].caption, captions[p]);
   }
-  EXPECT_FALSE(game.CanThrow);
-  EXPECT_TRUE(game.GameOver);
+  EXPECT_FALSE(game.MayThrow());
+  EXPECT_TRUE(game.IsOver());
   EXPECT_FALSE(table.turnMarkerShown);
   EXPECT_FALSE(table.waitCursor);
   // The tunes play while the message is still open.
   EXPECT_EQ(LastOf(table.CueTimes(Cue::Winner)), lastFinish + 1500);
   EXPECT_EQ(LastOf(table.CueTimes(Cue::GameOver)), opened + 4100);
-  EXPECT_EQ(table.CueCount(Cue::Winner), 2);  // one for each game: two finishes 3 ms apart sound once
+  EXPECT_EQ(table.CueCount(Cue::Winner),
+            2);  // one for each game: two finishes 3 ms apart sound once
 }
 
 TEST_F(RulesTest, AllSeatsEmptyPassForever) {
@@ -192,9 +271,9 @@ TEST_F(RulesTest, AllSeatsEmptyPassForever) {
   EXPECT_TRUE(table.IsArmed(TimedStep::PassEmptySeat));
   table.SetSeatKind(3, H);
   table.Advance(4);
-  EXPECT_EQ(game.CurrentPlayer, 3);
+  EXPECT_EQ(game.PlayerOnTurn(), 3);
   EXPECT_FALSE(table.IsArmed(TimedStep::PassEmptySeat));
-  EXPECT_TRUE(game.CanThrow);
+  EXPECT_TRUE(game.MayThrow());
 }
 
 // Refused clicks: cue 3 and nothing else.
@@ -210,11 +289,11 @@ class RefusedClick : public RulesTest, public ::testing::WithParamInterface<Refu
 TEST_P(RefusedClick, ChangesNothing) {
   NewGame();
   GetParam().setup(*this, game, table);
-  const Snapshot before(game);
+  const GameState before = game.State();
   const std::size_t placed = table.placements.size();
   const std::size_t cues = table.cues.size();
   game.MoveFigure(GetParam().player, GetParam().figure);
-  EXPECT_TRUE(Snapshot(game) == before);
+  EXPECT_TRUE(game.State() == before);
   EXPECT_EQ(table.placements.size(), placed);
   ASSERT_EQ(table.cues.size(), cues + 1);
   EXPECT_EQ(LastCue(), Cue::Refused);
@@ -222,43 +301,46 @@ TEST_P(RefusedClick, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedClick,
-    ::testing::Values(
-        RefusedCase{"BeforeTheThrow", [](RulesTest&, Game&, SimTable&) {}, 1, 1},
-        RefusedCase{"WhileRolling", [](RulesTest&, Game& g, SimTable& tbl) {
-                      g.PressDie();
-                      tbl.Advance(9);
-                    }, 1, 1},
-        RefusedCase{"OtherPlayersFigureThatWouldBeCaptured",
-                    [](RulesTest& r, Game& g, SimTable&) {
-                      r.Put(2, 1, 1);
-                      r.Throw(6);
-                      EXPECT_EQ(g.MoveOption[1].HitPlayer, 2);
-                    },
-                    2, 1},
-        RefusedCase{"FigureInAHomeSlot",
-                    [](RulesTest& r, Game&, SimTable&) {
-                      r.Put(1, 2, -16);
-                      r.Put(1, 1, 20);
-                      r.Throw(3);
-                    },
-                    1, 2},
-        RefusedCase{"SecondClickAfterAMove",
-                    [](RulesTest& r, Game& g, SimTable&) {
-                      r.Throw(6);
-                      g.MoveFigure(1, 1);
-                    },
-                    1, 1}),
+    ::testing::Values(RefusedCase{"BeforeTheThrow", [](RulesTest&, Game&, SimTable&) {}, 1, 1},
+                      RefusedCase{"WhileRolling",
+                                  [](RulesTest&, Game& g, SimTable& tbl) {
+                                    g.PressDie();
+                                    tbl.Advance(9);
+                                  },
+                                  1, 1},
+                      RefusedCase{"OtherPlayersFigureThatWouldBeCaptured",
+                                  [](RulesTest& r, Game& g, SimTable&) {
+                                    r.Put(2, 1, 1);
+                                    r.Throw(6);
+                                    EXPECT_EQ(g.State().options[1].capturedPlayer, 2);
+                                  },
+                                  2, 1},
+                      RefusedCase{"FigureInAHomeSlot",
+                                  [](RulesTest& r, Game&, SimTable&) {
+                                    r.Put(1, 2, -16);
+                                    r.Put(1, 1, 20);
+                                    r.Throw(3);
+                                  },
+                                  1, 2},
+                      RefusedCase{"SecondClickAfterAMove",
+                                  [](RulesTest& r, Game& g, SimTable&) {
+                                    r.Throw(6);
+                                    g.MoveFigure(1, 1);
+                                  },
+                                  1, 1}),
     CaseName());
 
 TEST_F(RulesTest, NewGameMidGameKeepsKindsButNotFinishers) {
   NewGame(H, C, H, H);
   FinishNow(3);
   Put(1, 1, 17);
-  game.CurrentPlayer = 4;
-  game.CanThrow = true;
+  ChangeState(game, [](GameState& s) {
+    s.playerOnTurn = 4;
+    s.mayThrow = true;
+  });
   Throw(6);  // options wait, the die shows a six
   NewGame(table.boxes[1].state, table.boxes[2].state, table.boxes[3].state, table.boxes[4].state);
-  EXPECT_EQ(game.CurrentPlayer, 1);
+  EXPECT_EQ(game.PlayerOnTurn(), 1);
   EXPECT_EQ(table.boxes[2].state, C);
   EXPECT_EQ(table.boxes[3].state, N);
   EXPECT_EQ(table.boxes[3].caption, "Nobody");
@@ -267,18 +349,18 @@ TEST_F(RulesTest, NewGameMidGameKeepsKindsButNotFinishers) {
   // The options of the abandoned throw are gone: player 1's click is refused.
   game.MoveFigure(1, 1);
   EXPECT_EQ(LastCue(), Cue::Refused);
-  EXPECT_EQ(game.FigurePos[1][1], -11);
+  EXPECT_EQ(game.State().figures[1][1], -11);
 }
 
 TEST_F(RulesTest, NewGameWhileOptionsWaitRefusesTheFirstClick) {
   NewGame();
   Throw(6);
-  ASSERT_NE(game.MoveOption[1].Target, 0);
+  ASSERT_NE(game.State().options[1].target, 0);
   game.NewGame();
-  EXPECT_TRUE(game.CanThrow);
+  EXPECT_TRUE(game.MayThrow());
   game.MoveFigure(1, 1);
   EXPECT_EQ(LastCue(), Cue::Refused);
-  EXPECT_EQ(game.FigurePos[1][1], -11);
+  EXPECT_EQ(game.State().figures[1][1], -11);
 }
 
 // What a person does during the pause is handled after it, for the next seat.
@@ -292,8 +374,8 @@ TEST_F(RulesTest, InputDuringThePauseMeetsTheNewTurn) {
   game.MoveFigure(1, 1);  // the click made during the pause
   EXPECT_EQ(LastCue(), Cue::Refused);
   Throw(6);  // the press made during the pause throws for player 2
-  EXPECT_EQ(game.CurrentPlayer, 2);
-  EXPECT_EQ(game.MoveOption[1].Target, 13);
+  EXPECT_EQ(game.PlayerOnTurn(), 2);
+  EXPECT_EQ(game.State().options[1].target, 13);
   EXPECT_EQ(table.DueAt(TimedStep::ComputerPressesDie), after + 750);
 }
 
@@ -302,13 +384,13 @@ TEST_F(RulesTest, DieIsDeadAfterTheGameEnds) {
   NewGame(H, N, N, N);
   FinishNow(1);
   ASSERT_EQ(table.gameOverOpenedAt.size(), 1u);
-  const Snapshot before(game);
+  const GameState before = game.State();
   const std::size_t placed = table.placesGiven.size();
   const std::size_t cues = table.cues.size();
   game.PressDie();
   table.Advance(50);
   game.ReleaseDie();
-  EXPECT_TRUE(Snapshot(game) == before);
+  EXPECT_TRUE(game.State() == before);
   EXPECT_EQ(table.gameOverOpenedAt.size(), 1u);
   EXPECT_EQ(table.placesGiven.size(), placed);
   EXPECT_EQ(table.boxes[1].state, H);
@@ -317,9 +399,9 @@ TEST_F(RulesTest, DieIsDeadAfterTheGameEnds) {
   EXPECT_EQ(table.cues.size(), cues);
 
   game.NewGame();
-  EXPECT_FALSE(game.GameOver);
+  EXPECT_FALSE(game.IsOver());
   Throw(6);
-  EXPECT_EQ(game.MoveOption[1].Target, 1);
+  EXPECT_EQ(game.State().options[1].target, 1);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
     places.insert(place);
     players.insert(player);
   }
-  if (table.placesGiven.size() != 4 || places != std::set<int>{1, 2, 3, 4} || players != std::set<int>{1, 2, 3, 4}) {
+  if (table.placesGiven.size() != 4 || places != std::set<int>{1, 2, 3, 4} ||
+      players != std::set<int>{1, 2, 3, 4}) {
     return ::testing::AssertionFailure() << table.placesGiven.size() << " places given";
   }
   return ::testing::AssertionSuccess();
@@ -39,14 +40,14 @@ TEST_P(PeopleGame, EndsWithEveryonePlaced) {
   HomeWatch watch;
   int moves = 0;
   for (int throws = 0; throws < 100000 && table.gameOverOpenedAt.empty(); ++throws) {
-    const int player = game.CurrentPlayer;
+    const int player = game.PlayerOnTurn();
     game.PressDie();
     table.Advance(std::uniform_int_distribution<int>(3, 60)(hand));
     game.ReleaseDie();
-    if (game.CanThrow || game.CurrentPlayer != player) continue;
+    if (game.MayThrow() || game.PlayerOnTurn() != player) continue;
     std::vector<int> movable;
     for (int f = 1; f <= 4; ++f) {
-      if (game.MoveOption[f].Target != 0) movable.push_back(f);
+      if (game.State().options[f].target != 0) movable.push_back(f);
     }
     ASSERT_FALSE(movable.empty());
     game.MoveFigure(player, movable[hand() % movable.size()]);
@@ -57,13 +58,13 @@ TEST_P(PeopleGame, EndsWithEveryonePlaced) {
   ASSERT_EQ(table.gameOverOpenedAt.size(), 1u);
   EXPECT_TRUE(PlacesGivenOnce(table));
   for (int p = 1; p <= 4; ++p) {
-    EXPECT_TRUE(game.Finished(p));
+    EXPECT_TRUE(game.HasFinished(p));
     EXPECT_EQ(table.boxes[p].state, H);
     EXPECT_TRUE(table.boxes[p].enabled);
   }
   EXPECT_EQ(table.CueCount(Cue::GameOver), 1);
   EXPECT_EQ(table.CueCount(Cue::Refused), 0);
-  EXPECT_FALSE(game.CanThrow);
+  EXPECT_FALSE(game.MayThrow());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PeopleGame, ::testing::Range<std::uint32_t>(1, 9), SeedName);
@@ -88,7 +89,7 @@ TEST_P(ComputerGame, EndsWithTheBoardSoundThroughout) {
   ASSERT_EQ(table.gameOverOpenedAt.size(), 1u);
   EXPECT_TRUE(PlacesGivenOnce(table));
   for (int p = 1; p <= 4; ++p) {
-    EXPECT_TRUE(game.Finished(p));
+    EXPECT_TRUE(game.HasFinished(p));
     EXPECT_EQ(table.boxes[p].state, C);
   }
   EXPECT_EQ(table.CueCount(Cue::Refused), 0);

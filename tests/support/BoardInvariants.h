@@ -11,13 +11,13 @@ namespace kavrone {
 // place, the nobody row and column untouched, a player on turn.
 inline ::testing::AssertionResult BoardIsSound(const Game& g) {
   for (int i = 0; i <= 4; ++i) {
-    if (g.FigurePos[0][i] != 0 || g.FigurePos[i][0] != 0) {
+    if (g.State().figures[0][i] != 0 || g.State().figures[i][0] != 0) {
       return ::testing::AssertionFailure() << "the nobody row or column was written at " << i;
     }
   }
   for (int p = 1; p <= 4; ++p) {
     for (int f = 1; f <= 4; ++f) {
-      const Position at(g.FigurePos[p][f]);
+      const Position at(g.State().figures[p][f]);
       const bool ownYard = at == Position::InYard(p, f);
       const bool ownHome = at.IsHomeColumn() && at.Owner() == p;
       if (!at.IsRing() && !ownYard && !ownHome) {
@@ -26,7 +26,7 @@ inline ::testing::AssertionResult BoardIsSound(const Game& g) {
       }
       for (int q = 1; q <= 4; ++q) {
         for (int e = 1; e <= 4; ++e) {
-          if ((q != p || e != f) && g.FigurePos[q][e] == at.code()) {
+          if ((q != p || e != f) && g.State().figures[q][e] == at.code()) {
             return ::testing::AssertionFailure() << "figures " << p << "/" << f << " and " << q
                                                  << "/" << e << " share code " << at.code();
           }
@@ -34,8 +34,8 @@ inline ::testing::AssertionResult BoardIsSound(const Game& g) {
       }
     }
   }
-  if (g.CurrentPlayer < 1 || g.CurrentPlayer > 4) {
-    return ::testing::AssertionFailure() << "player on turn " << int(g.CurrentPlayer);
+  if (g.PlayerOnTurn() < 1 || g.PlayerOnTurn() > 4) {
+    return ::testing::AssertionFailure() << "player on turn " << int(g.PlayerOnTurn());
   }
   return ::testing::AssertionSuccess();
 }

@@ -59,6 +59,8 @@ class SimTable : public Table {
 
   // What the rules did.
   std::vector<CueRecord> cues;
+  // Runs as each cue starts, while the rules are still in the step that played it.
+  std::function<void(Cue)> onCue;
   std::vector<Placement> placements;
   std::vector<int> dieFaces;
   std::string dieText = "0";
@@ -66,7 +68,7 @@ class SimTable : public Table {
   int dieRepaints = 0;
   int focusCount = 0;
   int turnMarkerPlayer = 0;
-  bool turnMarkerShown = false;
+  bool turnMarkerShown = true;                   // as the window is built
   int placeMarkAt[5] = {};                       // [place 1..4] -> player, 0 when hidden
   std::vector<std::pair<int, int>> placesGiven;  // (place, player) in order
   bool waitCursor = false;
@@ -113,7 +115,10 @@ class SimTable : public Table {
   bool IsArmed(TimedStep step) const override;
   void Pause(int ms) override;
   void ShowGameOver() override;
-  void PlayCue(Cue cue) override { cues.push_back({cue, now_}); }
+  void PlayCue(Cue cue) override {
+    cues.push_back({cue, now_});
+    if (onCue) onCue(cue);
+  }
   void ReseedRandom() override { ++reseeds; }
   int RandomInt(int low, int high) override;
 

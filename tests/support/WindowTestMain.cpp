@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "Look.h"
+#include "GameStyle.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

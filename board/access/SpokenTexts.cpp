@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "SpokenTexts.h"
 
 namespace kavrone {
 namespace {

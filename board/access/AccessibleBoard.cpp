@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Accessibility.h"
 #include "AccessibleParts.h"
+#include "SpokenTexts.h"
 
 namespace kavrone {
 namespace {
-
-std::vector<AccessibleBoard*>& LiveBoards() {
-  static std::vector<AccessibleBoard*> boards;
-  return boards;
-}
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
@@ -27,44 +22,28 @@ void SetName(QWidget* widget, const QString& name) {
 // most, so that the lines of the move are said once, whole.
 constexpr int kMostHeldFlushes = 8;
 
+// How long an assistive tool's press holds the die down, as a hand would.
+constexpr int kHeldPressMs = 60;
+
 }  // namespace
 
-AccessibleBoard::AccessibleBoard(const BoardControls& controls, Game& game,
-                                 const WindowTable& table, const SeatBoxes& seats)
-    : controls_(controls), game_(game), table_(table), seats_(seats) {
-  LiveBoards().push_back(this);
+AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& game,
+                                 const SeatBoxes& seats)
+    : controls_(controls), game_(game), seats_(seats), parts_(*this) {
   for (int player = 1; player <= 4; ++player) {
     const auto seat = static_cast<std::size_t>(player);
-    seatGroups_[seat] = MakeSeatGroup(this, player);
-    QAccessible::registerAccessibleInterface(seatGroups_[seat]);
     connect(controls_.seatBoxes[seat], &QCheckBox::stateChanged, this, [this] { Changed(); });
     connect(controls_.nameEdits[seat], &QLineEdit::textChanged, this, [this] { Changed(); });
   }
   connect(controls_.effectsSlider, &QSlider::valueChanged, this, [this] { Changed(); });
   connect(controls_.musicSlider, &QSlider::valueChanged, this, [this] { Changed(); });
-  RenewAccessibleParts(controls_);
   ApplyNames();
   Refresh(false);
 }
 
-AccessibleBoard::~AccessibleBoard() {
-  auto& boards = LiveBoards();
-  boards.erase(std::remove(boards.begin(), boards.end(), this), boards.end());
-  for (QAccessibleInterface* group : seatGroups_) {
-    if (group) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(group));
-  }
-}
+AccessibleBoard::~AccessibleBoard() = default;
 
-AccessibleBoard* AccessibleBoard::Of(const QWidget* control) {
-  if (!control) return nullptr;
-  const QWidget* window = control->window();
-  for (AccessibleBoard* board : LiveBoards()) {
-    if (board->controls_.window == window) return board;
-  }
-  return nullptr;
-}
-
-void AccessibleBoard::SetLanguage(Language language) {
+void AccessibleBoard::LanguageChosen(Language language) {
   language_ = language;
   // What was said last was said in the other language.
   news_.clear();
@@ -79,7 +58,7 @@ void AccessibleBoard::FigurePlaced(int player, int figure, Code code) {
   if (!moving_ || player < 1 || player > 4) return;
   const SpokenTexts& t = SpokenTextsOf(language_);
   const QString name = Text(t.figures[player]).arg(figure);
-  if (player != game_.CurrentPlayer) {
+  if (player != game_.PlayerOnTurn()) {
     // The captured figure goes first; its line follows the move's.
     capturedLine_ = Sentence(Text(t.captured).arg(name));
     return;
@@ -110,11 +89,11 @@ void AccessibleBoard::DieReleased() {
   // A release after a press that did not roll is no new throw.
   if (rolling_) {
     const SpokenTexts& t = SpokenTextsOf(language_);
-    const int player = game_.CurrentPlayer;
-    if (game_.DieValue == 0) {
+    const int player = game_.PlayerOnTurn();
+    if (game_.Face() == 0) {
       Say(Sentence(Text(t.threwNothing).arg(Text(t.players[player]))));
     } else {
-      Say(Sentence(Text(t.threw).arg(Text(t.players[player])).arg(game_.DieValue)));
+      Say(Sentence(Text(t.threw).arg(Text(t.players[player])).arg(game_.Face())));
     }
   }
   rolling_ = false;
@@ -129,18 +108,19 @@ void AccessibleBoard::CuePlayed(Cue cue) {
       news_.clear();
       Changed();
       break;
-    case Cue::FailedThrow: {
-      // The three-throw rule has counted this throw already.
-      const bool threeThrowRule = game_.AllOffTrack(game_.CurrentPlayer) && game_.DieValue != 6;
-      if (threeThrowRule && game_.ThrowCount < 3) {
-        Say(Text(t.throwAgain));
-      } else if (threeThrowRule && game_.ThrowCount == 3) {
-        Say(Text(t.threeFailed));
-      } else {
-        Say(Text(t.noMove));
+    case Cue::FailedThrow:
+      switch (game_.LastThrow()) {
+        case ThrowOutcome::ThrowAgain:
+          Say(Text(t.throwAgain));
+          break;
+        case ThrowOutcome::ThreeFailed:
+          Say(Text(t.threeFailed));
+          break;
+        default:
+          Say(Text(t.noMove));
+          break;
       }
       break;
-    }
     case Cue::Refused:
       Say(Text(t.refused));
       break;
@@ -181,17 +161,22 @@ void AccessibleBoard::GameOverShown() {
   Flush();
 }
 
+void AccessibleBoard::TurnMarkerMoved(int) { Changed(); }
+
+void AccessibleBoard::TurnMarkerShown(bool) { Changed(); }
+
 void AccessibleBoard::Changed() { ScheduleFlush(); }
 
 // --- What an assistive tool does -------------------------------------------
 
 void AccessibleBoard::ThrowDieSoon() {
+  // A press held as a hand holds it: the die rolls on its own timer meanwhile.
   QTimer::singleShot(0, this, [this] {
     PictureControl* die = controls_.die;
     if (die->OnPress) die->OnPress();
-    // One turn of the roll, the step the die's timer runs while it is held.
-    if (table_.IsArmed(TimedStep::RollDie)) game_.RunStep(TimedStep::RollDie);
-    if (die->OnRelease) die->OnRelease();
+    QTimer::singleShot(kHeldPressMs, this, [die] {
+      if (die->OnRelease) die->OnRelease();
+    });
   });
 }
 
@@ -221,12 +206,12 @@ void AccessibleBoard::ScheduleFlush() {
 }
 
 void AccessibleBoard::Flush() {
-  const bool passing = table_.IsArmed(TimedStep::PassEmptySeat) && heldFlushes_ < kMostHeldFlushes;
+  const bool passing = game_.PassingEmptySeat() && heldFlushes_ < kMostHeldFlushes;
   heldFlushes_ = passing ? heldFlushes_ + 1 : 0;
   if (!passing) {
-    const int player = game_.CurrentPlayer;
-    if (turnStarted_ && (game_.GameOver || player < 1 || player > 4)) turnStarted_ = false;
-    if (turnStarted_ && table_.SeatKind(player) != PlayerKind::Nobody) {
+    const int player = game_.PlayerOnTurn();
+    if (turnStarted_ && (game_.IsOver() || player < 1 || player > 4)) turnStarted_ = false;
+    if (turnStarted_ && seats_.Kind(player) != PlayerKind::Nobody) {
       turnStarted_ = false;
       const SpokenTexts& t = SpokenTextsOf(language_);
       const QString line = Sentence(Text(t.onTurn).arg(Text(t.players[player])));
@@ -274,7 +259,7 @@ void AccessibleBoard::ApplyNames() {
     const QString name = PlayerName(language_, player);
     if (seatNames_[seat] != name) {
       seatNames_[seat] = name;
-      QAccessibleEvent event(seatGroups_[seat], QAccessible::NameChanged);
+      QAccessibleEvent event(parts_.SeatGroup(player), QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }
   }
@@ -296,12 +281,12 @@ void AccessibleBoard::Refresh(bool passing) {
     QString die = news_;
     // The throw just told says the face already.
     const SpokenTexts& t = SpokenTextsOf(language_);
-    const int player = std::clamp<int>(game_.CurrentPlayer, 0, 4);
+    const int player = std::clamp(game_.PlayerOnTurn(), 0, 4);
     const bool faceTold =
-        news_.contains(Sentence(Text(t.threw).arg(Text(t.players[player])).arg(game_.DieValue)));
+        news_.contains(Sentence(Text(t.threw).arg(Text(t.players[player])).arg(game_.Face())));
     for (const QString& line : DieState()) {
       if (die.contains(line)) continue;
-      if (faceTold && line == Text(t.shows).arg(game_.DieValue)) continue;
+      if (faceTold && line == Text(t.shows).arg(game_.Face())) continue;
       if (!die.isEmpty()) die += QLatin1Char(' ');
       die += line;
     }
@@ -320,7 +305,7 @@ void AccessibleBoard::Refresh(bool passing) {
     const QString description = SeatDescription(player);
     if (seatDescriptions_[seat] != description) {
       seatDescriptions_[seat] = description;
-      QAccessibleEvent event(seatGroups_[seat], QAccessible::DescriptionChanged);
+      QAccessibleEvent event(parts_.SeatGroup(player), QAccessible::DescriptionChanged);
       QAccessible::updateAccessibility(&event);
     }
   }
@@ -330,45 +315,40 @@ void AccessibleBoard::Refresh(bool passing) {
 
 QStringList AccessibleBoard::DieState() const {
   const SpokenTexts& t = SpokenTextsOf(language_);
-  if (game_.GameOver) return {Text(t.gameOver)};
-  const int player = game_.CurrentPlayer;
+  if (game_.IsOver()) return {Text(t.gameOver)};
+  const int player = game_.PlayerOnTurn();
   if (player < 1 || player > 4) return {};
-  if (table_.IsArmed(TimedStep::RollDie)) return {Text(t.rolling)};
-  const int face = game_.DieValue;
-  if (game_.CanThrow) {
+  if (game_.Rolling()) return {Text(t.rolling)};
+  const int face = game_.Face();
+  if (game_.MayThrow()) {
     if (face != 0) return {Text(t.shows).arg(face), Text(t.throwAgain)};
     QStringList lines{Sentence(Text(t.onTurn).arg(Text(t.players[player])))};
-    if (table_.SeatKind(player) == PlayerKind::Human) lines << Text(t.pressToThrow);
+    if (seats_.Kind(player) == PlayerKind::Human) lines << Text(t.pressToThrow);
     return lines;
   }
   QStringList lines;
   if (face != 0) lines << Text(t.shows).arg(face);
   QStringList movable;
   for (int figure = 1; figure <= 4; ++figure) {
-    if (CanMove(player, figure)) movable << QString::number(figure);
+    if (game_.MoveOf(player, figure).kind != MoveKind::None) movable << QString::number(figure);
   }
   if (!movable.isEmpty()) lines << Text(t.movable).arg(movable.join(QStringLiteral(", ")));
   return lines;
 }
 
-bool AccessibleBoard::CanMove(int player, int figure) const {
-  // Exactly when a click on the figure is taken.
-  return player == game_.CurrentPlayer && game_.MoveOption[figure].Target != 0;
-}
-
 QString AccessibleBoard::FigureDescription(int player, int figure) const {
   const SpokenTexts& t = SpokenTextsOf(language_);
-  QString text = Sentence(DescribePlace(language_, game_.FigurePos[player][figure], player));
-  if (game_.GameOver || player != game_.CurrentPlayer) return text;
-  const MoveOptionRecord& option = game_.MoveOption[figure];
-  if (CanMove(player, figure)) {
-    QString move = Text(t.canMoveTo).arg(DescribePlace(language_, option.Target, player));
-    if (option.Target > 0 && option.HitPlayer >= 1 && option.HitPlayer <= 4) {
-      move = Text(t.capturing)
-                 .arg(move, Text(t.figuresObject[option.HitPlayer]).arg(option.HitFigure));
+  QString text = Sentence(DescribePlace(language_, game_.Where(player, figure).code(), player));
+  if (game_.IsOver() || player != game_.PlayerOnTurn()) return text;
+  const FigureMove move = game_.MoveOf(player, figure);
+  if (move.kind != MoveKind::None) {
+    QString words = Text(t.canMoveTo).arg(DescribePlace(language_, move.to.code(), player));
+    if (move.capturedPlayer >= 1 && move.capturedPlayer <= 4) {
+      words = Text(t.capturing)
+                  .arg(words, Text(t.figuresObject[move.capturedPlayer]).arg(move.capturedFigure));
     }
-    text += QStringLiteral(", ") + move;
-  } else if (!game_.CanThrow && game_.DieValue != 0) {
+    text += QStringLiteral(", ") + words;
+  } else if (!game_.MayThrow() && game_.Face() != 0) {
     text += QStringLiteral(", ") + Text(t.cannotMove);
   }
   return text;
@@ -390,8 +370,8 @@ QString AccessibleBoard::PlacesTaken() const {
 QString AccessibleBoard::TurnDescription() const {
   const SpokenTexts& t = SpokenTextsOf(language_);
   QString text;
-  const int player = game_.CurrentPlayer;
-  if (game_.GameOver) {
+  const int player = game_.PlayerOnTurn();
+  if (game_.IsOver()) {
     text = Text(t.gameOver);
   } else if (player >= 1 && player <= 4) {
     text = Sentence(Text(t.onTurn).arg(Text(t.players[player])));
@@ -424,19 +404,6 @@ QString AccessibleBoard::ActionDescription(Piece piece) const {
 
 // --- The tree --------------------------------------------------------------
 
-AccessibleBoard::PieceInfo AccessibleBoard::PieceOf(const QWidget* widget) const {
-  const BoardControls& c = controls_;
-  if (!widget) return {};
-  if (widget == c.die || widget == c.focusHolder) return {Piece::Die, 0, 0};
-  if (widget == c.turnMarker) return {Piece::TurnMarker, 0, 0};
-  for (int player = 1; player <= 4; ++player) {
-    for (int figure = 1; figure <= 4; ++figure) {
-      if (widget == c.figures[player][figure]) return {Piece::Figure, player, figure};
-    }
-  }
-  return {};
-}
-
 QWidget* AccessibleBoard::ListedDie() const { return controls_.focusHolder; }
 
 std::vector<QWidget*> AccessibleBoard::WindowChildren() const {
@@ -446,8 +413,7 @@ std::vector<QWidget*> AccessibleBoard::WindowChildren() const {
 }
 
 QAccessibleInterface* AccessibleBoard::SeatGroup(int player) const {
-  if (player < 1 || player > 4) return nullptr;
-  return seatGroups_[static_cast<std::size_t>(player)];
+  return parts_.SeatGroup(player);
 }
 
 }  // namespace kavrone

@@ -1,7 +1,5 @@
 #include "LanguageSwitch.h"
 
-#include "AccessibleBoard.h"
-
 namespace kavrone {
 
 void LanguageSwitch::Choose(Language language) {
@@ -15,10 +13,7 @@ void LanguageSwitch::Choose(Language language) {
   seats_.SetLanguage(texts);
   table_.SetGameOverText(QString::fromUtf8(texts.gameOver));
   controls_.board->update();
-  if (AccessibleBoard* accessible = AccessibleBoard::Of(controls_.window)) {
-    accessible->SetLanguage(language);
-  }
-  if (chosen_) chosen_(language);
+  events_.LanguageChosen(language);
 }
 
 }  // namespace kavrone

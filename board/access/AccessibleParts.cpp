@@ -4,10 +4,8 @@
 #include <QAccessibleWidget>
 #include <QWindow>
 #include <array>
-#include <typeinfo>
 
 #include "AccessibleBoard.h"
-#include "GameWindow.h"
 
 namespace kavrone {
 namespace {
@@ -23,24 +21,19 @@ QRect GlobalRect(const QWidget* widget) {
 }
 
 // A container whose children the game lists itself, in the order a player
-// reads them. Until the board is there (while the window is built or torn
-// down) it lists the widgets as they are.
+// reads them.
 class ListingPart : public QAccessibleWidget {
  public:
-  ListingPart(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  ListingPart(AccessibleBoard& board, QWidget* widget, QAccessible::Role role)
+      : QAccessibleWidget(widget, role), board_(board) {}
 
-  int childCount() const override {
-    if (!Board()) return QAccessibleWidget::childCount();
-    return static_cast<int>(Listed().size());
-  }
+  int childCount() const override { return static_cast<int>(Listed().size()); }
   QAccessibleInterface* child(int index) const override {
-    if (!Board()) return QAccessibleWidget::child(index);
     const auto listed = Listed();
     if (index < 0 || index >= static_cast<int>(listed.size())) return nullptr;
     return listed[static_cast<std::size_t>(index)];
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (!Board()) return QAccessibleWidget::indexOfChild(child);
     const auto listed = Listed();
     for (std::size_t i = 0; i < listed.size(); ++i) {
       if (listed[i] == child) return static_cast<int>(i);
@@ -48,7 +41,6 @@ class ListingPart : public QAccessibleWidget {
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    if (!Board()) return QAccessibleWidget::childAt(x, y);
     for (QAccessibleInterface* child : Listed()) {
       if (child && !child->state().invisible && child->rect().contains(x, y)) return child;
     }
@@ -56,20 +48,21 @@ class ListingPart : public QAccessibleWidget {
   }
 
  protected:
-  AccessibleBoard* Board() const { return AccessibleBoard::Of(widget()); }
   virtual std::vector<QAccessibleInterface*> Listed() const = 0;
+  AccessibleBoard& board_;
 };
 
 // The window: the board, then the buttons and sliders down the card's side.
 // The card, the lettering and the hidden pictures of the die are drawing.
 class WindowPart : public ListingPart {
  public:
-  explicit WindowPart(QWidget* window) : ListingPart(window, QAccessible::Window) {}
+  WindowPart(AccessibleBoard& board, QWidget* window)
+      : ListingPart(board, window, QAccessible::Window) {}
 
  protected:
   std::vector<QAccessibleInterface*> Listed() const override {
     std::vector<QAccessibleInterface*> listed;
-    for (QWidget* control : Board()->WindowChildren()) listed.push_back(InterfaceOf(control));
+    for (QWidget* control : board_.WindowChildren()) listed.push_back(InterfaceOf(control));
     return listed;
   }
 };
@@ -78,14 +71,14 @@ class WindowPart : public ListingPart {
 // the figures say where they stand.
 class BoardPart : public ListingPart {
  public:
-  explicit BoardPart(QWidget* board) : ListingPart(board, QAccessible::Pane) {}
+  BoardPart(AccessibleBoard& board, QWidget* panel)
+      : ListingPart(board, panel, QAccessible::Pane) {}
 
  protected:
   std::vector<QAccessibleInterface*> Listed() const override {
-    AccessibleBoard* board = Board();
-    std::vector<QAccessibleInterface*> listed{InterfaceOf(board->ListedDie()),
-                                              InterfaceOf(board->Controls().turnMarker)};
-    for (int player = 1; player <= 4; ++player) listed.push_back(board->SeatGroup(player));
+    std::vector<QAccessibleInterface*> listed{InterfaceOf(board_.ListedDie()),
+                                              InterfaceOf(board_.Controls().turnMarker)};
+    for (int player = 1; player <= 4; ++player) listed.push_back(board_.SeatGroup(player));
     return listed;
   }
 };
@@ -95,10 +88,11 @@ class BoardPart : public ListingPart {
 // invisible focus holder stands for the die itself.
 class PiecePart : public QAccessibleWidget {
  public:
-  explicit PiecePart(QWidget* widget) : QAccessibleWidget(widget) {}
+  PiecePart(AccessibleBoard& board, QWidget* widget, AccessibleBoard::PieceInfo info)
+      : QAccessibleWidget(widget), board_(board), info_(info) {}
 
   QAccessible::Role role() const override {
-    switch (Info().piece) {
+    switch (info_.piece) {
       case Piece::Die:
       case Piece::Figure:
         return QAccessible::Button;
@@ -111,64 +105,51 @@ class PiecePart : public QAccessibleWidget {
   }
 
   QAccessibleInterface* parent() const override {
-    AccessibleBoard* board = AccessibleBoard::Of(widget());
-    const AccessibleBoard::PieceInfo info = Info();
-    if (!board || info.piece == Piece::None) return QAccessibleWidget::parent();
-    if (info.piece == Piece::Figure) return board->SeatGroup(info.player);
-    return InterfaceOf(board->Controls().board);
+    if (info_.piece == Piece::Figure) return board_.SeatGroup(info_.player);
+    return InterfaceOf(board_.Controls().board);
   }
 
   QRect rect() const override {
-    AccessibleBoard* board = AccessibleBoard::Of(widget());
     // Where the die is drawn, also for its focus holder.
-    if (board && Info().piece == Piece::Die) return GlobalRect(board->Controls().die);
+    if (info_.piece == Piece::Die) return GlobalRect(board_.Controls().die);
     return QAccessibleWidget::rect();
   }
 
   QStringList actionNames() const override {
-    const Piece piece = Info().piece;
-    if (piece == Piece::Die || piece == Piece::Figure) return {pressAction()};
+    if (Pressable()) return {pressAction()};
     return QAccessibleWidget::actionNames();
   }
 
   QString localizedActionDescription(const QString& name) const override {
-    AccessibleBoard* board = AccessibleBoard::Of(widget());
-    const Piece piece = Info().piece;
-    if (board && name == pressAction() && (piece == Piece::Die || piece == Piece::Figure)) {
-      return board->ActionDescription(piece);
-    }
+    if (name == pressAction() && Pressable()) return board_.ActionDescription(info_.piece);
     return QAccessibleWidget::localizedActionDescription(name);
   }
 
   void doAction(const QString& name) override {
-    AccessibleBoard* board = AccessibleBoard::Of(widget());
-    const AccessibleBoard::PieceInfo info = Info();
-    if (!board || name != pressAction()) return QAccessibleWidget::doAction(name);
-    if (info.piece == Piece::Die) {
-      board->ThrowDieSoon();
-    } else if (info.piece == Piece::Figure) {
-      board->MoveFigureSoon(info.player, info.figure);
+    if (name != pressAction() || !Pressable()) return QAccessibleWidget::doAction(name);
+    if (info_.piece == Piece::Die) {
+      board_.ThrowDieSoon();
     } else {
-      QAccessibleWidget::doAction(name);
+      board_.MoveFigureSoon(info_.player, info_.figure);
     }
   }
 
  private:
-  AccessibleBoard::PieceInfo Info() const {
-    AccessibleBoard* board = AccessibleBoard::Of(widget());
-    return board ? board->PieceOf(widget()) : AccessibleBoard::PieceInfo{};
-  }
+  bool Pressable() const { return info_.piece == Piece::Die || info_.piece == Piece::Figure; }
+
+  AccessibleBoard& board_;
+  AccessibleBoard::PieceInfo info_;
 };
 
 class SeatGroupPart : public QAccessibleInterface {
  public:
-  SeatGroupPart(AccessibleBoard* board, int player) : board_(board), player_(player) {}
+  SeatGroupPart(AccessibleBoard& board, int player) : board_(board), player_(player) {}
 
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return board_->Controls().window->windowHandle(); }
+  QWindow* window() const override { return board_.Controls().window->windowHandle(); }
 
-  QAccessibleInterface* parent() const override { return InterfaceOf(board_->Controls().board); }
+  QAccessibleInterface* parent() const override { return InterfaceOf(board_.Controls().board); }
   QAccessibleInterface* child(int index) const override {
     const auto members = Members();
     if (index < 0 || index >= static_cast<int>(members.size())) return nullptr;
@@ -198,9 +179,9 @@ class SeatGroupPart : public QAccessibleInterface {
   QString text(QAccessible::Text kind) const override {
     switch (kind) {
       case QAccessible::Name:
-        return board_->SeatName(player_);
+        return board_.SeatName(player_);
       case QAccessible::Description:
-        return board_->SeatDescription(player_);
+        return board_.SeatDescription(player_);
       default:
         return {};
     }
@@ -219,52 +200,52 @@ class SeatGroupPart : public QAccessibleInterface {
  private:
   // The seat box, the name edit, then the four figures.
   std::array<QWidget*, 6> Members() const {
-    const BoardControls& c = board_->Controls();
+    const BoardControls& c = board_.Controls();
     const auto seat = static_cast<std::size_t>(player_);
     return {c.seatBoxes[seat],     c.nameEdits[seat],     c.figures[player_][1],
             c.figures[player_][2], c.figures[player_][3], c.figures[player_][4]};
   }
 
-  AccessibleBoard* board_;
+  AccessibleBoard& board_;
   int player_;
 };
 
-QAccessibleInterface* GamePartsFactory(const QString&, QObject* object) {
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget) return nullptr;
-  if (dynamic_cast<GameWindow*>(widget)) return new WindowPart(widget);
-  if (typeid(*widget) == typeid(QWidget) && dynamic_cast<GameWindow*>(widget->parentWidget())) {
-    return new BoardPart(widget);
-  }
-  if (dynamic_cast<PictureControl*>(widget) || dynamic_cast<FocusHolder*>(widget)) {
-    return new PiecePart(widget);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-void InstallAccessibleParts() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  QAccessible::installFactory(GamePartsFactory);
-}
-
-void RenewAccessibleParts(const BoardControls& c) {
-  std::vector<QWidget*> pieces{c.window, c.board, c.focusHolder, c.die, c.turnMarker};
+AccessibleParts::AccessibleParts(AccessibleBoard& board) {
+  const BoardControls& c = board.Controls();
+  // Replaces what the toolkit may have made for a control already; from now
+  // on it hands out ours.
+  auto take = [this](QAccessibleInterface* part) {
+    if (QObject* object = part->object()) {
+      if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+      }
+    }
+    ids_.push_back(QAccessible::registerAccessibleInterface(part));
+    return part;
+  };
+  take(new WindowPart(board, c.window));
+  take(new BoardPart(board, c.board));
+  take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
+  take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
+  take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}));
   for (int player = 1; player <= 4; ++player) {
-    for (int figure = 1; figure <= 4; ++figure) pieces.push_back(c.figures[player][figure]);
-  }
-  for (QWidget* piece : pieces) {
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(piece);
-    const bool ours = dynamic_cast<ListingPart*>(made) || dynamic_cast<PiecePart*>(made);
-    if (made && !ours) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    for (int figure = 1; figure <= 4; ++figure) {
+      take(new PiecePart(board, c.figures[player][figure], {Piece::Figure, player, figure}));
+    }
+    seatGroups_[static_cast<std::size_t>(player)] = take(new SeatGroupPart(board, player));
   }
 }
 
-QAccessibleInterface* MakeSeatGroup(AccessibleBoard* board, int player) {
-  return new SeatGroupPart(board, player);
+AccessibleParts::~AccessibleParts() {
+  // The controls outlive the board: the toolkit makes its own parts for them again.
+  for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessibleInterface* AccessibleParts::SeatGroup(int player) const {
+  if (player < 1 || player > 4) return nullptr;
+  return seatGroups_[static_cast<std::size_t>(player)];
 }
 
 }  // namespace kavrone

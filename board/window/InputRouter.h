@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "Picture.h"
+#include "PictureControl.h"
 
 namespace kavrone {
 

@@ -3,10 +3,9 @@
 #include <sys/mman.h>
 
 #include <QBitmap>
+#include <QColor>
 #include <QImage>
 #include <cstdint>
-
-#include "Geometry.h"
 
 namespace kavrone {
 
@@ -44,7 +43,7 @@ QImage ScratchImage(QSize size) {
 
 }  // namespace
 
-void ApplySeeThroughShape(QWidget& window) {
+void ApplySeeThroughShape(QWidget& window, QRgb key) {
   // Drawn afresh at full colour and in the window's own pixels, not taken
   // from the screen: the key grey is found at every screen depth, and the
   // shape, which the window takes in its own pixels, fits at every scale.
@@ -53,8 +52,7 @@ void ApplySeeThroughShape(QWidget& window) {
   image.setDevicePixelRatio(1.0);
   window.render(&image, QPoint(), QRegion(),
                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-  window.setMask(QBitmap::fromImage(
-      image.createMaskFromColor(qRgb(kKeyGrey.r, kKeyGrey.g, kKeyGrey.b), Qt::MaskInColor)));
+  window.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
 }
 
 }  // namespace kavrone

@@ -1,4 +1,4 @@
-#include "Seats.h"
+#include "SeatBoxes.h"
 
 #include "Geometry.h"
 

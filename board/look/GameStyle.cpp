@@ -1,4 +1,4 @@
-#include "Look.h"
+#include "GameStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,23 +8,14 @@
 #include <chrono>
 #include <cmath>
 
-#include "AccessibleBoard.h"
 #include "Geometry.h"
 #include "Picture.h"
+#include "PictureControl.h"
 
 namespace kavrone {
-namespace {
-
-// Tells the screen reader's side of the window what the rules just did.
-template <typename Tell>
-void TellAccessible(const BoardControls& controls, Tell tell) {
-  if (AccessibleBoard* board = AccessibleBoard::Of(controls.window)) tell(*board);
-}
-
-}  // namespace
-
-WindowTable::WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound)
-    : controls_(controls), seats_(seats), sound_(sound) {
+WindowTable::WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound,
+                         TableEvents& events)
+    : controls_(controls), seats_(seats), sound_(sound), events_(events) {
   for (const TimedStepInfo& info : kTimedSteps) {
     auto* timer = new QTimer(controls_.window);
     timer->setObjectName(
@@ -57,18 +48,18 @@ void WindowTable::PlaceFigure(int player, int figure, Code code) {
   if (PictureControl* picture = controls_.figures[player][figure]) {
     picture->move(place->x, place->y);
   }
-  TellAccessible(controls_, [&](AccessibleBoard& b) { b.FigurePlaced(player, figure, code); });
+  events_.FigurePlaced(player, figure, code);
 }
 
 void WindowTable::ShowDieFace(int face) {
   const int shown = face >= 1 && face <= 6 ? face : 0;
   controls_.die->SetPicture(controls_.dieFaces[static_cast<std::size_t>(shown)]->GetPicture());
-  TellAccessible(controls_, [&](AccessibleBoard& b) { b.DieShown(shown); });
+  events_.DieShown(shown);
 }
 
 void WindowTable::RepaintDie() {
   controls_.die->repaint();
-  TellAccessible(controls_, [](AccessibleBoard& b) { b.DieReleased(); });
+  events_.DieReleased();
 }
 
 void WindowTable::SetDieText(const std::string& text) {
@@ -92,12 +83,12 @@ void WindowTable::RefreshKindCaptions() { seats_.RefreshKindCaptions(); }
 void WindowTable::MoveTurnMarker(int player) {
   const Place place = TurnMarkerPlace(player);
   controls_.turnMarker->move(place.x, place.y);
-  TellAccessible(controls_, [](AccessibleBoard& b) { b.Changed(); });
+  events_.TurnMarkerMoved(player);
 }
 
 void WindowTable::ShowTurnMarker(bool shown) {
   controls_.turnMarker->setVisible(shown);
-  TellAccessible(controls_, [](AccessibleBoard& b) { b.Changed(); });
+  events_.TurnMarkerShown(shown);
 }
 
 void WindowTable::ShowPlaceMark(int place, int player) {
@@ -105,13 +96,13 @@ void WindowTable::ShowPlaceMark(int place, int player) {
   const Place at = PlaceMarkPlace(player);
   mark->move(at.x, at.y);
   mark->show();
-  TellAccessible(controls_, [&](AccessibleBoard& b) { b.PlaceMarkShown(place, player); });
+  events_.PlaceMarkShown(place, player);
 }
 
 void WindowTable::HidePlaceMarks() {
   for (int place = 1; place <= 4; ++place)
     controls_.placeMarks[static_cast<std::size_t>(place)]->hide();
-  TellAccessible(controls_, [](AccessibleBoard& b) { b.PlaceMarksHidden(); });
+  events_.PlaceMarksHidden();
 }
 
 void WindowTable::SetWaitCursor(bool wait) {
@@ -154,13 +145,13 @@ void WindowTable::ShowGameOver() {
     grid->addItem(new QSpacerItem(kGameOverMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
-  TellAccessible(controls_, [](AccessibleBoard& b) { b.GameOverShown(); });
+  events_.GameOverShown();
   box.exec();
 }
 
 void WindowTable::PlayCue(Cue cue) {
   sound_.PlayCue(cue);
-  TellAccessible(controls_, [cue](AccessibleBoard& b) { b.CuePlayed(cue); });
+  events_.CuePlayed(cue);
 }
 
 void WindowTable::ReseedRandom() {

@@ -7,9 +7,12 @@
 #include <array>
 #include <vector>
 
+#include "Buttons.h"
 #include "Languages.h"
 #include "Picture.h"
-#include "Widgets.h"
+#include "PictureControl.h"
+#include "Square.h"
+#include "VolumeSlider.h"
 
 namespace kavrone {
 

@@ -7,12 +7,13 @@
 #include <functional>
 #include <memory>
 
-#include "Controls.h"
+#include "AccessibleParts.h"
+#include "BoardControls.h"
 #include "Cues.h"
-#include "Game.h"
+#include "GameView.h"
 #include "Languages.h"
-#include "Seats.h"
-#include "WindowTable.h"
+#include "SeatBoxes.h"
+#include "TableEvents.h"
 
 class QAccessibleInterface;
 
@@ -22,30 +23,26 @@ namespace kavrone {
 // names and live descriptions of the die, the turn, the seats and the
 // figures, in the current language, and a spoken line for every event of
 // the game. The table tells it what happens; it reads the rest from the game.
-class AccessibleBoard : public QObject {
+class AccessibleBoard : public QObject, public TableEvents {
  public:
-  AccessibleBoard(const BoardControls& controls, Game& game, const WindowTable& table,
-                  const SeatBoxes& seats);
+  AccessibleBoard(const BoardControls& controls, const GameView& game, const SeatBoxes& seats);
   ~AccessibleBoard() override;
   AccessibleBoard(const AccessibleBoard&) = delete;
   AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
-  // The board of the window a control sits in; none once it is gone.
-  static AccessibleBoard* Of(const QWidget* control);
-
-  void SetLanguage(Language language);
   Language CurrentLanguage() const { return language_; }
 
   // What the table did, told as it happens.
-  void FigurePlaced(int player, int figure, Code code);
-  void DieShown(int face);
-  void DieReleased();
-  void CuePlayed(Cue cue);
-  void PlaceMarkShown(int place, int player);
-  void PlaceMarksHidden();
-  void GameOverShown();
-  // Anything else that may change what the descriptions say.
-  void Changed();
+  void FigurePlaced(int player, int figure, Code code) override;
+  void DieShown(int face) override;
+  void DieReleased() override;
+  void CuePlayed(Cue cue) override;
+  void TurnMarkerMoved(int player) override;
+  void TurnMarkerShown(bool shown) override;
+  void PlaceMarkShown(int place, int player) override;
+  void PlaceMarksHidden() override;
+  void GameOverShown() override;
+  void LanguageChosen(Language language) override;
 
   // What an assistive tool asks for. Each is handled like the press and
   // release of a mouse: after the current event, so that a pause or the
@@ -65,7 +62,6 @@ class AccessibleBoard : public QObject {
     int player = 0;
     int figure = 0;
   };
-  PieceInfo PieceOf(const QWidget* widget) const;
   const BoardControls& Controls() const { return controls_; }
   QWidget* ListedDie() const;  // the die as the tree shows it
   std::vector<QWidget*> WindowChildren() const;
@@ -75,6 +71,8 @@ class AccessibleBoard : public QObject {
   QString ActionDescription(Piece piece) const;
 
  private:
+  // Anything that may change what the descriptions say.
+  void Changed();
   void Say(const QString& line);
   void ScheduleFlush();
   void ApplyNames();
@@ -84,15 +82,12 @@ class AccessibleBoard : public QObject {
   QString FigureDescription(int player, int figure) const;
   QString TurnDescription() const;
   QString PlacesTaken() const;
-  bool CanMove(int player, int figure) const;
 
   const BoardControls& controls_;
-  Game& game_;
-  const WindowTable& table_;
+  const GameView& game_;
   const SeatBoxes& seats_;
   Language language_ = Language::Czech;
 
-  std::array<QAccessibleInterface*, 5> seatGroups_{};  // [1..4]
   std::array<QString, 5> seatNames_;
   std::array<QString, 5> seatDescriptions_;
   std::array<int, 5> places_{};  // [player] the place a finisher took, 0 none
@@ -107,6 +102,8 @@ class AccessibleBoard : public QObject {
   bool turnStarted_ = false;
   bool flushScheduled_ = false;
   int heldFlushes_ = 0;
+  // Made last: the parts read all of the above.
+  AccessibleParts parts_;
 };
 
 }  // namespace kavrone

@@ -6,22 +6,24 @@
 #include <functional>
 #include <random>
 
-#include "Controls.h"
-#include "Seats.h"
+#include "BoardControls.h"
+#include "SeatBoxes.h"
 #include "Sound.h"
 #include "Table.h"
+#include "TableEvents.h"
 
 namespace kavrone {
 
 // The rules' view of the window: the pieces on the board, the seat boxes,
 // the timed steps as timers, the wait cursor, the pauses, the game-over
-// message, the sound and the random source.
+// message, the sound and the random source. What it does is told to the
+// listeners it is given.
 class WindowTable : public Table {
  public:
   // The game-over message is never narrower than this.
   static constexpr int kGameOverMinWidth = 240;
 
-  WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound);
+  WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound, TableEvents& events);
   ~WindowTable() override;
   WindowTable(const WindowTable&) = delete;
   WindowTable& operator=(const WindowTable&) = delete;
@@ -65,6 +67,7 @@ class WindowTable : public Table {
   const BoardControls& controls_;
   SeatBoxes& seats_;
   Sound& sound_;
+  TableEvents& events_;
   std::array<QTimer*, kTimedStepCount> timers_{};
   std::function<void(TimedStep)> runStep_;
   QString gameOverText_;

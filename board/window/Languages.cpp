@@ -10,8 +10,8 @@ constexpr LanguageSet kLanguages[3] = {
      "Počítač", "Konec hry"},
     {"flag_fr.svg", "Jean Kavron, t` en fais pas!", "title_fr.svg", "Le jeu nouveau", "L`homme",
      "Personne", "L`ordinateur", "La fin du jeu."},
-    {"flag_uk.svg", "John Kavron, ärgere Dich nicht!", "title_uk.svg", "New game", "Human", "Nobody",
-     "Computer", "Game over"},
+    {"flag_uk.svg", "John Kavron, ärgere Dich nicht!", "title_uk.svg", "New game", "Human",
+     "Nobody", "Computer", "Game over"},
 };
 
 }  // namespace
