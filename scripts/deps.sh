@@ -12,6 +12,7 @@ KAVRONE_TEST_PACKAGES=(
   xvfb xdotool x11-utils x11-xserver-utils
   desktop-file-utils appstream
   at-spi2-core python3-pyatspi dbus-daemon
+  orca openbox libglib2.0-bin gsettings-desktop-schemas
 )
 KAVRONE_PACKAGES=("${KAVRONE_GAME_PACKAGES[@]}")
 
