@@ -52,6 +52,7 @@ GameWindow::GameWindow(Sound& sound, QWidget* parent) : QWidget(parent), sound_(
   BuildControls();
   table_ = std::make_unique<WindowTable>(controls_, *seats_, sound_, events_);
   game_ = std::make_unique<Game>(*table_);
+  grip_ = std::make_unique<DieGrip>(*game_);
   languages_ = std::make_unique<LanguageSwitch>(controls_, *seats_, *table_, events_);
   router_ = new InputRouter(this, controls_.die);
   accessible_ = std::make_unique<AccessibleBoard>(controls_, *game_, *seats_);
@@ -228,8 +229,8 @@ void GameWindow::Wire() {
   }
   connect(c.newGameButton, &QPushButton::clicked, this, [this] { game_->NewGame(); });
 
-  c.die->OnPress = [this] { game_->PressDie(); };
-  c.die->OnRelease = [this] { game_->ReleaseDie(); };
+  c.die->OnPress = [this] { grip_->Press(); };
+  c.die->OnRelease = [this] { grip_->Release(); };
   for (int player = 1; player <= 4; ++player) {
     for (int figure = 1; figure <= 4; ++figure) {
       c.figures[player][figure]->OnRelease = [this, player, figure] {
@@ -260,6 +261,8 @@ void GameWindow::Start() {
 void GameWindow::RunStep(TimedStep step) {
   if (step == TimedStep::StartMusic) {
     StartMusic();
+  } else if (step == TimedStep::RollDie) {
+    grip_->Roll();
   } else {
     game_->RunStep(step);
   }

@@ -5,6 +5,7 @@
 
 #include "AccessibleBoard.h"
 #include "BoardControls.h"
+#include "DieGrip.h"
 #include "Game.h"
 #include "InputRouter.h"
 #include "LanguageSwitch.h"
@@ -61,6 +62,7 @@ class GameWindow : public QWidget {
   std::unique_ptr<TableEvents> shapeKeeper_;
   std::unique_ptr<WindowTable> table_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<DieGrip> grip_;
   std::unique_ptr<LanguageSwitch> languages_;
   // Gone before the game and the table it reads.
   std::unique_ptr<AccessibleBoard> accessible_;

@@ -22,9 +22,6 @@ void SetName(QWidget* widget, const QString& name) {
 // most, so that the lines of the move are said once, whole.
 constexpr int kMostHeldFlushes = 8;
 
-// How long an assistive tool's press holds the die down, as a hand would.
-constexpr int kHeldPressMs = 60;
-
 }  // namespace
 
 AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& game,
@@ -33,7 +30,19 @@ AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& 
   for (int player = 1; player <= 4; ++player) {
     const auto seat = static_cast<std::size_t>(player);
     connect(controls_.seatBoxes[seat], &QCheckBox::stateChanged, this, [this] { Changed(); });
+    // A click or a key on the box: the seat's new kind is told, as a screen
+    // reader tells a three-state box's change badly.
+    connect(controls_.seatBoxes[seat], &QCheckBox::clicked, this, [this, player] {
+      const SpokenTexts& t = SpokenTextsOf(language_);
+      Say(Text(t.seatKind).arg(PlayerName(language_, player), SeatBoxName(player)));
+    });
     connect(controls_.nameEdits[seat], &QLineEdit::textChanged, this, [this] { Changed(); });
+    // An edit tells of its caret's first move, and a screen reader that
+    // hears of it before the focus takes the edit as focused already and
+    // never says what it is: on the first Tab to an empty edit it moves
+    // from nowhere to the start. It has moved there now.
+    QLineEdit* edit = controls_.nameEdits[seat];
+    edit->setCursorPosition(edit->cursorPosition());
   }
   connect(controls_.effectsSlider, &QSlider::valueChanged, this, [this] { Changed(); });
   connect(controls_.musicSlider, &QSlider::valueChanged, this, [this] { Changed(); });
@@ -81,7 +90,10 @@ void AccessibleBoard::FigurePlaced(int player, int figure, Code code) {
 }
 
 void AccessibleBoard::DieShown(int face) {
-  if (face == 0) turnStarted_ = true;  // every turn starts with the blank die
+  // Every turn starts with the blank die; the faces of a roll change
+  // nothing that is told.
+  if (face != 0) return;
+  turnStarted_ = true;
   Changed();
 }
 
@@ -95,6 +107,7 @@ void AccessibleBoard::DieReleased() {
     } else {
       Say(Sentence(Text(t.threw).arg(Text(t.players[player])).arg(game_.Face())));
     }
+    throwTold_ = true;
   }
   rolling_ = false;
   Changed();
@@ -150,6 +163,7 @@ void AccessibleBoard::PlaceMarksHidden() {
   places_ = {};
   moving_ = false;
   rolling_ = false;
+  throwTold_ = false;
   capturedLine_.clear();
   news_.clear();
   Say(Text(SpokenTextsOf(language_).newGame));
@@ -157,6 +171,8 @@ void AccessibleBoard::PlaceMarksHidden() {
 
 void AccessibleBoard::GameOverShown() {
   Say(Text(SpokenTextsOf(language_).gameOver));
+  const QString places = PlacesTaken();
+  if (!places.isEmpty()) Say(places);
   // Said before the message opens and waits.
   Flush();
 }
@@ -170,13 +186,12 @@ void AccessibleBoard::Changed() { ScheduleFlush(); }
 // --- What an assistive tool does -------------------------------------------
 
 void AccessibleBoard::ThrowDieSoon() {
-  // A press held as a hand holds it: the die rolls on its own timer meanwhile.
+  // A press and its release, as a click: the die's own grip lets go once it
+  // has rolled.
   QTimer::singleShot(0, this, [this] {
     PictureControl* die = controls_.die;
     if (die->OnPress) die->OnPress();
-    QTimer::singleShot(kHeldPressMs, this, [die] {
-      if (die->OnRelease) die->OnRelease();
-    });
+    if (die->OnRelease) die->OnRelease();
   });
 }
 
@@ -211,6 +226,15 @@ void AccessibleBoard::Flush() {
   if (!passing) {
     const int player = game_.PlayerOnTurn();
     if (turnStarted_ && (game_.IsOver() || player < 1 || player > 4)) turnStarted_ = false;
+    // A person is told which figures the throw lets move; the computer
+    // chooses by itself.
+    if (throwTold_ && game_.LastThrow() == ThrowOutcome::CanMove &&
+        seats_.Kind(player) == PlayerKind::Human) {
+      const QString movable = MovableFigures(player);
+      pending_ << movable;
+      announcements_ << movable;
+    }
+    throwTold_ = false;
     if (turnStarted_ && seats_.Kind(player) != PlayerKind::Nobody) {
       turnStarted_ = false;
       const SpokenTexts& t = SpokenTextsOf(language_);
@@ -221,6 +245,7 @@ void AccessibleBoard::Flush() {
     if (!pending_.isEmpty()) {
       news_ = pending_.join(QLatin1Char(' '));
       pending_.clear();
+      parts_.Announce(news_);
     }
   }
   Refresh(passing);
@@ -328,12 +353,18 @@ QStringList AccessibleBoard::DieState() const {
   }
   QStringList lines;
   if (face != 0) lines << Text(t.shows).arg(face);
+  const QString movable = MovableFigures(player);
+  if (!movable.isEmpty()) lines << movable;
+  return lines;
+}
+
+QString AccessibleBoard::MovableFigures(int player) const {
   QStringList movable;
   for (int figure = 1; figure <= 4; ++figure) {
     if (game_.MoveOf(player, figure).kind != MoveKind::None) movable << QString::number(figure);
   }
-  if (!movable.isEmpty()) lines << Text(t.movable).arg(movable.join(QStringLiteral(", ")));
-  return lines;
+  if (movable.isEmpty()) return {};
+  return Text(SpokenTextsOf(language_).movable).arg(movable.join(QStringLiteral(", ")));
 }
 
 QString AccessibleBoard::FigureDescription(int player, int figure) const {
@@ -379,6 +410,15 @@ QString AccessibleBoard::TurnDescription() const {
   const QString places = PlacesTaken();
   if (!places.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + places;
   return text;
+}
+
+QString AccessibleBoard::SeatBoxName(int player) const {
+  const auto seat = static_cast<std::size_t>(player);
+  if (places_[seat] != 0) {
+    const SpokenTexts& t = SpokenTextsOf(language_);
+    return Sentence(Text(t.placeTaken).arg(Text(t.ordinals[places_[seat]])));
+  }
+  return seats_.KindText(seats_.Kind(player));
 }
 
 QString AccessibleBoard::SeatName(int player) const {

@@ -67,6 +67,8 @@ class AccessibleBoard : public QObject, public TableEvents {
   std::vector<QWidget*> WindowChildren() const;
   QAccessibleInterface* SeatGroup(int player) const;  // [1..4]
   QString SeatName(int player) const;
+  // A seat box's name: the seat's kind, or the place its player took.
+  QString SeatBoxName(int player) const;
   QString SeatDescription(int player) const;
   QString ActionDescription(Piece piece) const;
 
@@ -82,6 +84,8 @@ class AccessibleBoard : public QObject, public TableEvents {
   QString FigureDescription(int player, int figure) const;
   QString TurnDescription() const;
   QString PlacesTaken() const;
+  // "Figures that can move: 1, 3." when any can.
+  QString MovableFigures(int player) const;
 
   const BoardControls& controls_;
   const GameView& game_;
@@ -99,6 +103,7 @@ class AccessibleBoard : public QObject, public TableEvents {
   Cue moveCue_ = Cue::Music;
   bool moving_ = false;
   bool rolling_ = false;
+  bool throwTold_ = false;  // a throw was told since the last flush
   bool turnStarted_ = false;
   bool flushScheduled_ = false;
   int heldFlushes_ = 0;

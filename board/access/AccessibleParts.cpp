@@ -1,7 +1,9 @@
 #include "AccessibleParts.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QWindow>
 #include <array>
 
@@ -20,6 +22,20 @@ QRect GlobalRect(const QWidget* widget) {
   return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+template <class List>
+int IndexIn(const List& listed, const QAccessibleInterface* child) {
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i] == child) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <class List>
+QAccessibleInterface* At(const List& listed, int index) {
+  if (index < 0 || index >= static_cast<int>(listed.size())) return nullptr;
+  return listed[static_cast<std::size_t>(index)];
+}
+
 // A container whose children the game lists itself, in the order a player
 // reads them.
 class ListingPart : public QAccessibleWidget {
@@ -28,17 +44,9 @@ class ListingPart : public QAccessibleWidget {
       : QAccessibleWidget(widget, role), board_(board) {}
 
   int childCount() const override { return static_cast<int>(Listed().size()); }
-  QAccessibleInterface* child(int index) const override {
-    const auto listed = Listed();
-    if (index < 0 || index >= static_cast<int>(listed.size())) return nullptr;
-    return listed[static_cast<std::size_t>(index)];
-  }
+  QAccessibleInterface* child(int index) const override { return At(Listed(), index); }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    const auto listed = Listed();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      if (listed[i] == child) return static_cast<int>(i);
-    }
-    return -1;
+    return IndexIn(Listed(), child);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     for (QAccessibleInterface* child : Listed()) {
@@ -84,12 +92,13 @@ class BoardPart : public ListingPart {
 };
 
 // A picture on the card: the die and the figures are buttons, the turn
-// marker tells the state of the game; other pictures are drawing. The die's
+// marker tells the state of the game and holds the game's news. The die's
 // invisible focus holder stands for the die itself.
 class PiecePart : public QAccessibleWidget {
  public:
-  PiecePart(AccessibleBoard& board, QWidget* widget, AccessibleBoard::PieceInfo info)
-      : QAccessibleWidget(widget), board_(board), info_(info) {}
+  PiecePart(AccessibleBoard& board, QWidget* widget, AccessibleBoard::PieceInfo info,
+            const std::vector<QAccessibleInterface*>* notices = nullptr)
+      : QAccessibleWidget(widget), board_(board), info_(info), notices_(notices) {}
 
   QAccessible::Role role() const override {
     switch (info_.piece) {
@@ -109,8 +118,19 @@ class PiecePart : public QAccessibleWidget {
     return InterfaceOf(board_.Controls().board);
   }
 
+  // The turn marker holds the notices the news is told through.
+  int childCount() const override { return notices_ ? static_cast<int>(notices_->size()) : 0; }
+  QAccessibleInterface* child(int index) const override {
+    return notices_ ? At(*notices_, index) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return notices_ ? IndexIn(*notices_, child) : -1;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
   QRect rect() const override {
-    // Where the die is drawn, also for its focus holder.
+    // Where the die is drawn, also for its focus holder: a click there
+    // reaches the die.
     if (info_.piece == Piece::Die) return GlobalRect(board_.Controls().die);
     return QAccessibleWidget::rect();
   }
@@ -139,8 +159,128 @@ class PiecePart : public QAccessibleWidget {
 
   AccessibleBoard& board_;
   AccessibleBoard::PieceInfo info_;
+  const std::vector<QAccessibleInterface*>* notices_;
 };
 
+// A member of a seat: it names the seat as its parent, where the seat lists it.
+class SeatMemberPart : public QAccessibleWidget {
+ public:
+  SeatMemberPart(AccessibleBoard& board, QWidget* widget, QAccessible::Role role, int player)
+      : QAccessibleWidget(widget, role), board_(board), player_(player) {}
+
+  QAccessibleInterface* parent() const override { return board_.SeatGroup(player_); }
+
+ protected:
+  AccessibleBoard& board_;
+  int player_;
+};
+
+// A seat box: its kind (or the place its player took) as its name, and its
+// three states told apart: a person checked, the computer partly checked.
+class SeatBoxPart : public SeatMemberPart {
+ public:
+  SeatBoxPart(AccessibleBoard& board, QCheckBox* box, int player)
+      : SeatMemberPart(board, box, QAccessible::CheckBox, player) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return board_.SeatBoxName(player_);
+    return SeatMemberPart::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = SeatMemberPart::state();
+    state.checkable = true;
+    state.checked = Box()->checkState() == Qt::Checked;
+    state.checkStateMixed = Box()->checkState() == Qt::PartiallyChecked;
+    return state;
+  }
+  QStringList actionNames() const override { return {toggleAction()}; }
+  void doAction(const QString& name) override {
+    if ((name == toggleAction() || name == pressAction()) && Box()->isEnabled()) Box()->click();
+  }
+
+ private:
+  QCheckBox* Box() const { return static_cast<QCheckBox*>(widget()); }
+};
+
+// A seat's name edit, its text told whole: the toolkit's own gives every
+// character an empty run of attributes, and a screen reader then drops the
+// last letter of the name.
+class NameEditPart : public SeatMemberPart,
+                     public QAccessibleTextInterface,
+                     public QAccessibleEditableTextInterface {
+ public:
+  NameEditPart(AccessibleBoard& board, QLineEdit* edit, int player)
+      : SeatMemberPart(board, edit, QAccessible::EditableText, player) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) {
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return SeatMemberPart::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return Edit()->text();
+    return SeatMemberPart::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = SeatMemberPart::state();
+    state.editable = true;
+    state.selectableText = true;
+    return state;
+  }
+
+  // Text.
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !Edit()->hasSelectedText()) return;
+    *start = Edit()->selectionStart();
+    *end = *start + static_cast<int>(Edit()->selectedText().size());
+  }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { Edit()->deselect(); }
+  void setSelection(int, int start, int end) override { Edit()->setSelection(start, end - start); }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return Edit()->text().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+  QRect characterRect(int offset) const override {
+    const QFontMetrics metrics(Edit()->font());
+    const QString text = Edit()->text();
+    const QRect inside = Edit()->contentsRect();
+    const int x = metrics.horizontalAdvance(text.left(offset));
+    const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
+    const QPoint corner = Edit()->mapToGlobal(inside.topLeft());
+    return QRect(corner.x() + x, corner.y(), width, inside.height());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    for (int i = 0; i < characterCount(); ++i) {
+      if (characterRect(i).contains(point)) return i;
+    }
+    return -1;
+  }
+  void scrollToSubstring(int, int) override {}
+  // One run over the whole name, with no attributes of its own.
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  // Editable text.
+  void deleteText(int start, int end) override { replaceText(start, end, {}); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    QString name = Edit()->text();
+    Edit()->setText(name.replace(start, end - start, text));
+  }
+
+ private:
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// One player's seat: the seat box, the name edit, then the four figures.
 class SeatGroupPart : public QAccessibleInterface {
  public:
   SeatGroupPart(AccessibleBoard& board, int player) : board_(board), player_(player) {}
@@ -165,7 +305,8 @@ class SeatGroupPart : public QAccessibleInterface {
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     for (QWidget* member : Members()) {
-      if (member->isVisible() && GlobalRect(member).contains(x, y)) return InterfaceOf(member);
+      QAccessibleInterface* part = InterfaceOf(member);
+      if (member->isVisible() && part->rect().contains(x, y)) return part;
     }
     return nullptr;
   }
@@ -190,7 +331,7 @@ class SeatGroupPart : public QAccessibleInterface {
   QRect rect() const override {
     QRect united;
     for (QWidget* member : Members()) {
-      if (member->isVisible()) united = united.united(GlobalRect(member));
+      if (member->isVisible()) united = united.united(InterfaceOf(member)->rect());
     }
     return united;
   }
@@ -198,7 +339,6 @@ class SeatGroupPart : public QAccessibleInterface {
   QAccessible::State state() const override { return {}; }
 
  private:
-  // The seat box, the name edit, then the four figures.
   std::array<QWidget*, 6> Members() const {
     const BoardControls& c = board_.Controls();
     const auto seat = static_cast<std::size_t>(player_);
@@ -209,6 +349,46 @@ class SeatGroupPart : public QAccessibleInterface {
   AccessibleBoard& board_;
   int player_;
 };
+
+// A line of the game's news as a screen reader is told it: a notice that
+// shows for a moment. It is no control and never on the screen, so that
+// reviewing the screen does not meet it; the turn marker holds it.
+class NoticePart : public QAccessibleInterface {
+ public:
+  explicit NoticePart(AccessibleBoard& board) : board_(board) {}
+
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return board_.Controls().window->windowHandle(); }
+  QAccessibleInterface* parent() const override {
+    return InterfaceOf(board_.Controls().turnMarker);
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? line_ : QString();
+  }
+  void setText(QAccessible::Text kind, const QString& text) override {
+    if (kind == QAccessible::Name) line_ = text;
+  }
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = true;
+    return state;
+  }
+
+ private:
+  AccessibleBoard& board_;
+  QString line_;
+};
+
+// A screen reader reads a notice when it comes to it, which may be after the
+// next line: this many take turns, so that none is renamed before it is read.
+constexpr std::size_t kNotices = 8;
 
 }  // namespace
 
@@ -225,16 +405,20 @@ AccessibleParts::AccessibleParts(AccessibleBoard& board) {
     ids_.push_back(QAccessible::registerAccessibleInterface(part));
     return part;
   };
+  for (std::size_t i = 0; i < kNotices; ++i) notices_.push_back(take(new NoticePart(board)));
   take(new WindowPart(board, c.window));
   take(new BoardPart(board, c.board));
   take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
-  take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}));
+  take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}, &notices_));
   for (int player = 1; player <= 4; ++player) {
+    const auto seat = static_cast<std::size_t>(player);
     for (int figure = 1; figure <= 4; ++figure) {
       take(new PiecePart(board, c.figures[player][figure], {Piece::Figure, player, figure}));
     }
-    seatGroups_[static_cast<std::size_t>(player)] = take(new SeatGroupPart(board, player));
+    take(new SeatBoxPart(board, c.seatBoxes[seat], player));
+    take(new NameEditPart(board, c.nameEdits[seat], player));
+    seatGroups_[seat] = take(new SeatGroupPart(board, player));
   }
 }
 
@@ -246,6 +430,14 @@ AccessibleParts::~AccessibleParts() {
 QAccessibleInterface* AccessibleParts::SeatGroup(int player) const {
   if (player < 1 || player > 4) return nullptr;
   return seatGroups_[static_cast<std::size_t>(player)];
+}
+
+void AccessibleParts::Announce(const QString& line) {
+  QAccessibleInterface* notice = notices_[nextNotice_];
+  nextNotice_ = (nextNotice_ + 1) % notices_.size();
+  notice->setText(QAccessible::Name, line);
+  QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace kavrone

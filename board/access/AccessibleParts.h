@@ -23,9 +23,15 @@ class AccessibleParts {
   // One player's seat: the seat box, the name edit and the four figures.
   QAccessibleInterface* SeatGroup(int player) const;  // [1..4]
 
+  // Tells a screen reader a line of the game's news, whatever has the focus:
+  // a notice shows with the line.
+  void Announce(const QString& line);
+
  private:
   std::vector<QAccessible::Id> ids_;
   std::array<QAccessibleInterface*, 5> seatGroups_{};
+  std::vector<QAccessibleInterface*> notices_;
+  std::size_t nextNotice_ = 0;
 };
 
 }  // namespace kavrone

@@ -66,6 +66,7 @@ struct SpokenTexts {
   const char* finished;  // %1 the player, %2 the ordinal
   const char* gameOver;
   const char* newGame;
+  const char* seatKind;  // %1 the player, %2 the seat's kind
 
   // The volume sliders.
   const char* silent;

@@ -8,13 +8,21 @@
 namespace kavrone {
 
 // The invisible focus holder under the board: it takes the keyboard focus at
-// every press of the die and repeats the die in its caption.
+// every press of the die and repeats the die in its caption. The caption is
+// its own, not the button's text: it changes with every face of a rolling
+// die, and a button tells a screen reader each change of its text.
 class FocusHolder : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  FocusHolder(const QString& caption, QWidget* parent) : QPushButton(parent), caption_(caption) {}
+
+  const QString& Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; }
 
  protected:
   void paintEvent(QPaintEvent*) override {}
+
+ private:
+  QString caption_;
 };
 
 // A push button that Enter and Return click, as Space does.

@@ -64,7 +64,7 @@ void WindowTable::RepaintDie() {
 
 void WindowTable::SetDieText(const std::string& text) {
   const QString caption = QString::fromStdString(text);
-  controls_.focusHolder->setText(caption);
+  controls_.focusHolder->SetCaption(caption);
   controls_.die->setToolTip(caption);
 }
 

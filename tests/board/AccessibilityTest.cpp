@@ -212,20 +212,107 @@ TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) 
   EXPECT_EQ(Die()->parent(), Board());
   EXPECT_EQ(Turn()->parent(), Board());
 
+  // The news is told through notices the turn holds, never on the screen.
+  ASSERT_GT(Turn()->childCount(), 0);
+  for (QAccessibleInterface* notice : Children(Turn())) {
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_TRUE(notice->state().invisible);
+  }
+
   // Every stop speaks; no square and no hidden picture is met.
   int stops = 0;
   Walk(root, [&](QAccessibleInterface* node) {
+    if (node->role() == QAccessible::Notification) return;
     ++stops;
     EXPECT_FALSE(Name(node).isEmpty()) << "a silent " << node->role();
     EXPECT_EQ(dynamic_cast<Square*>(node->object()), nullptr);
     for (PictureControl* face : ui->dieFaces) EXPECT_NE(node->object(), face);
     EXPECT_NE(node->object(), ui->card);
   });
-  EXPECT_EQ(stops, 1 + 9 + 2 + 4 * (1 + 6));
+  EXPECT_EQ(stops, 1 + 9 + 2 + 4 * (1 + 6));  // the window, its controls, the board's
 
   // The die is found where it is drawn.
   const QPoint dieCentre = ui->die->mapToGlobal(ui->die->rect().center());
   EXPECT_EQ(Board()->childAt(dieCentre.x(), dieCentre.y()), Die());
+}
+
+// Each object's parent lists it at the index it reports, all the way down
+// from the application: a screen reader says nothing of an object that its
+// parent does not list where the object says it is.
+::testing::AssertionResult EveryParentListsItsChildren(QAccessibleInterface* node,
+                                                       const QString& path = QStringLiteral("/")) {
+  for (int i = 0; i < node->childCount(); ++i) {
+    QAccessibleInterface* child = node->child(i);
+    const QString at =
+        path + QString::number(i) + QLatin1Char(' ') + Name(child) + QLatin1Char('/');
+    if (!child) return ::testing::AssertionFailure() << path.toStdString() << i << " is missing";
+    if (child->parent() != node) {
+      return ::testing::AssertionFailure() << at.toStdString() << " names another parent";
+    }
+    if (node->indexOfChild(child) != i) {
+      return ::testing::AssertionFailure()
+             << at.toStdString() << " is listed at " << node->indexOfChild(child);
+    }
+    if (auto result = EveryParentListsItsChildren(child, at); !result) return result;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(AccessibilityTest, TheTreeHoldsTogetherInEveryStateAndLanguage) {
+  QAccessibleInterface* application = Of(qApp);
+  for (int language = 0; language < 3; ++language) {
+    SCOPED_TRACE(language);
+    ui->flags[static_cast<std::size_t>(language)]->click();
+    Settle();
+    EXPECT_TRUE(EveryParentListsItsChildren(application)) << "at the start";
+  }
+  // During a game: options wait after a six, a name is typed.
+  Game& game = window->GetGame();
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 6; });
+  game.ReleaseDie();
+  QTest::keyClicks(ui->nameEdits[2], QStringLiteral("Bert"));
+  Settle();
+  EXPECT_TRUE(EveryParentListsItsChildren(application)) << "during a game";
+
+  // A finished seat, then the end of the game with its message open.
+  table().SetPace(0.01);
+  for (int player = 2; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Nobody);
+  table().SetSeatKind(3, PlayerKind::Human);
+  ChangeState(game, [](GameState& s) {
+    s.figures[1][1] = 48;
+    for (int figure = 2; figure <= 4; ++figure) s.figures[1][figure] = HomeSlot(1, figure);
+    s.figures[3][1] = 24;
+    for (int figure = 2; figure <= 4; ++figure) s.figures[3][figure] = HomeSlot(3, figure);
+    s.playerOnTurn = 1;
+    s.mayThrow = false;
+    s.face = 1;
+    s.options[1] = {HomeSlot(1, 1), 0, 0};
+  });
+  game.MoveFigure(1, 1);
+  // The turn passes the empty seat to yellow.
+  ASSERT_TRUE(Until([&] { return game.PlayerOnTurn() == 3 && !game.PassingEmptySeat(); }));
+  Settle();
+  ASSERT_FALSE(ui->seatBoxes[1]->isEnabled());
+  EXPECT_TRUE(EveryParentListsItsChildren(application)) << "with a finished seat";
+  bool checkedWithMessage = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    Settle();
+    EXPECT_TRUE(EveryParentListsItsChildren(application)) << "with the game-over message";
+    checkedWithMessage = true;
+    static_cast<QDialog*>(modal)->accept();
+  });
+  ChangeState(game, [](GameState& s) {
+    s.playerOnTurn = 3;
+    s.mayThrow = false;
+    s.face = 1;
+    s.options[1] = {HomeSlot(3, 1), 0, 0};
+  });
+  game.MoveFigure(3, 1);
+  EXPECT_TRUE(checkedWithMessage);
+  EXPECT_TRUE(EveryParentListsItsChildren(application)) << "after the game";
 }
 
 // --- Actions -------------------------------------------------------------------
@@ -332,10 +419,12 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
   Settle();
   ASSERT_EQ(game.State().figures[1][1], 8);
   ASSERT_EQ(game.State().figures[2][2], -22);
+  // A person is told which figures the throw lets move.
+  expected.insert(1, QString::fromUtf8(c.movable));
   EXPECT_EQ(Spoken().Announcements().mid(before), expected);
   // The move, the capture and the new turn are told at once, then what to do.
   EXPECT_EQ(Description(Die()),
-            expected.mid(1).join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::fromUtf8(c.press));
+            expected.mid(2).join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::fromUtf8(c.press));
   EXPECT_EQ(Description(Turn()), expected.back());
   EXPECT_EQ(Description(FigureNode(2, 2)), Sentence(DescribePlace(c.language, -22, 2)));
 }
@@ -453,15 +542,17 @@ TEST_F(AccessibilityTest, AOneSeatGameIsPlayedToItsEndThroughTheAccessibilityInt
   for (int figure = 1; figure <= 4; ++figure) {
     EXPECT_TRUE(Description(red->child(1 + figure)).startsWith(QStringLiteral("Home slot")));
   }
-  EXPECT_TRUE(
-      Description(die).endsWith(QStringLiteral("Red player finishes in 1st place. Game over.")))
+  EXPECT_TRUE(Description(die).endsWith(QStringLiteral(
+      "Red player finishes in 1st place. Game over. Places: 1st place: Red player.")))
       << Description(die).toStdString();
   EXPECT_EQ(Description(Turn()), QStringLiteral("Game over. Places: 1st place: Red player."));
   EXPECT_EQ(Description(red), QStringLiteral("1st place"));
   const QStringList& lines = Spoken().Announcements();
-  ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines.back(), QStringLiteral("Game over."));
-  EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Red player finishes in 1st place."));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines.mid(lines.size() - 3),
+            QStringList({QStringLiteral("Red player finishes in 1st place."),
+                         QStringLiteral("Game over."),
+                         QStringLiteral("Places: 1st place: Red player.")}));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include "GameWindow.h"
 #include "RecordingSound.h"
 
+// Texts in failures as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 namespace kavrone {
 
 // Runs the event loop until `done` holds or `timeoutMs` has passed; says

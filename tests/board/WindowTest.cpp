@@ -60,7 +60,7 @@ TEST_F(WindowTest, StartsWithEveryFigureInItsYardAndTheTurnAtPlayerOne) {
   EXPECT_TRUE(ui->turnMarker->isVisible());
   EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[0]->GetPicture());
   for (int place = 1; place <= 4; ++place) EXPECT_FALSE(ui->placeMarks[place]->isVisible());
-  EXPECT_EQ(ui->focusHolder->text(), QStringLiteral("-"));
+  EXPECT_EQ(ui->focusHolder->Caption(), QStringLiteral("-"));
   const Game& game = window->GetGame();
   EXPECT_EQ(game.PlayerOnTurn(), 1);
   EXPECT_TRUE(game.MayThrow());
@@ -261,7 +261,7 @@ TEST_F(WindowTest, DieHintFollowsTheDie) {
   game.PressDie();
   game.RollDie();
   const QString face = QString::number(game.Face());
-  EXPECT_EQ(ui->focusHolder->text(), face);
+  EXPECT_EQ(ui->focusHolder->Caption(), face);
   EXPECT_EQ(ui->die->toolTip(), face);
   EXPECT_EQ(ui->die->GetPicture(), ui->dieFaces[game.Face()]->GetPicture());
 }
