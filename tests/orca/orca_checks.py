@@ -1,0 +1,393 @@
+#!/usr/bin/python3
+"""What Orca, the desktop's screen reader, says of the game, as a blind
+player meets it. Each check runs the program under Orca in a private session
+(scripts/orca_session) and reads what Orca says from its debug log.
+
+    orca_checks.py tab-stops GAME          every Tab stop in each language
+    orca_checks.py turns SCRIPTED_TURNS    each kind of event in each language
+    orca_checks.py one-seat-game GAME      a whole game by Orca's own keys
+
+Exit status 0 when every check held.
+"""
+
+import importlib.machinery
+import os
+import re
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+orca_session = importlib.machinery.SourceFileLoader(
+    "orca_session", os.path.join(HERE, "..", "..", "scripts", "orca_session")).load_module()
+
+# What the game says, by language: Czech, French, English (the flags' order).
+LANGUAGES = [
+    {
+        "board": "Hrací plán", "die": "Kostka", "minimise": "Minimalizovat", "quit": "Ukončit",
+        "effects": "Hlasitost zvuků", "music": "Hlasitost hudby",
+        "full": "plná hlasitost", "music_level": "-15,0 dB",
+        "seats": ["Červený hráč", "Zelený hráč", "Žlutý hráč", "Modrý hráč"],
+        "in_list": "červený hráč",
+        "edits": ["Jméno červeného hráče", "Jméno zeleného hráče", "Jméno žlutého hráče",
+                  "Jméno modrého hráče"],
+        "hints": ["Kdo hraje za červeného: Nikdo, Počítač nebo Člověk",
+                  "Kdo hraje za zeleného: Nikdo, Počítač nebo Člověk",
+                  "Kdo hraje za žlutého: Nikdo, Počítač nebo Člověk",
+                  "Kdo hraje za modrého: Nikdo, Počítač nebo Člověk"],
+        "human": "Člověk", "computer": "Počítač", "nobody": "Nikdo",
+        "flags": ["Hrát česky", "Hrát francouzsky", "Hrát anglicky"],
+        "new_game": "Nová hra",
+        "figures": ["Červená figurka %d", "Zelená figurka %d", "Žlutá figurka %d",
+                    "Modrá figurka %d"],
+        "captured": "%s je vyhozena zpět na start.",
+        "throws": "%s hodil %d.", "throw_again": "Nepadla šestka: házejte znovu.",
+        "three_failed": "Ani třetím hodem nepadla šestka.",
+        "no_move": "Žádná figurka nemůže táhnout.", "movable": "Táhnout mohou figurky %s.",
+        "enters": "%s vstupuje do hry na pole %d.", "moves": "%s táhne na %s.",
+        "square": "pole %d", "goes_home": "%s vchází do domečku na pole %d.",
+        "on_turn": "%s je na tahu.", "finished": "%s dokončil hru na %s místě.",
+        "ordinals": ["1.", "2.", "3.", "4."], "game_over": "Konec hry.",
+        "places": "Pořadí: %s.", "place_entry": "%s místo: %s",
+        "new": "Nová hra.", "seat_kind": "%s: %s.",
+    },
+    {
+        "board": "Plateau", "die": "Dé", "minimise": "Réduire", "quit": "Quitter",
+        "effects": "Volume des effets", "music": "Volume de la musique",
+        "full": "volume maximal", "music_level": "-15,0 dB",
+        "seats": ["Le joueur rouge", "Le joueur vert", "Le joueur jaune", "Le joueur bleu"],
+        "in_list": "le joueur rouge",
+        "edits": ["Nom du joueur rouge", "Nom du joueur vert", "Nom du joueur jaune",
+                  "Nom du joueur bleu"],
+        "hints": ["Qui joue les rouges : Personne, L`ordinateur ou L`homme",
+                  "Qui joue les verts : Personne, L`ordinateur ou L`homme",
+                  "Qui joue les jaunes : Personne, L`ordinateur ou L`homme",
+                  "Qui joue les bleus : Personne, L`ordinateur ou L`homme"],
+        "human": "L`homme", "computer": "L`ordinateur", "nobody": "Personne",
+        "flags": ["Jouer en tchèque", "Jouer en français", "Jouer en anglais"],
+        "new_game": "Le jeu nouveau",
+        "figures": ["Le pion rouge %d", "Le pion vert %d", "Le pion jaune %d",
+                    "Le pion bleu %d"],
+        "captured": "%s est pris et retourne au départ.",
+        "throws": "%s fait %d.", "throw_again": "Pas de six : relancez.",
+        "three_failed": "Pas de six en trois lancers.",
+        "no_move": "Aucun pion ne peut jouer.", "movable": "Pions jouables : %s.",
+        "enters": "%s entre en jeu sur la case %d.", "moves": "%s va sur la %s.",
+        "square": "case %d", "goes_home": "%s entre à l'arrivée, case %d.",
+        "on_turn": "%s joue.", "finished": "%s termine à la %s place.",
+        "ordinals": ["1re", "2e", "3e", "4e"], "game_over": "Fin de la partie.",
+        "places": "Classement : %s.", "place_entry": "%s place : %s",
+        "new": "Nouvelle partie.", "seat_kind": "%s : %s.",
+    },
+    {
+        "board": "Board", "die": "Die", "minimise": "Minimise", "quit": "Quit",
+        "effects": "Effects volume", "music": "Music volume",
+        "full": "full level", "music_level": "-15.0 dB",
+        "seats": ["Red player", "Green player", "Yellow player", "Blue player"],
+        "in_list": "Red player",
+        "edits": ["Red player's name", "Green player's name", "Yellow player's name",
+                  "Blue player's name"],
+        "hints": ["Who plays red: Nobody, Computer or Human",
+                  "Who plays green: Nobody, Computer or Human",
+                  "Who plays yellow: Nobody, Computer or Human",
+                  "Who plays blue: Nobody, Computer or Human"],
+        "human": "Human", "computer": "Computer", "nobody": "Nobody",
+        "flags": ["Play in Czech", "Play in French", "Play in English"],
+        "new_game": "New game",
+        "figures": ["Red figure %d", "Green figure %d", "Yellow figure %d", "Blue figure %d"],
+        "captured": "%s is captured and goes back to its yard.",
+        "throws": "%s throws %d.", "throw_again": "No six: throw again.",
+        "three_failed": "No six in three throws.",
+        "no_move": "No figure can move.", "movable": "Figures that can move: %s.",
+        "enters": "%s enters the board on square %d.", "moves": "%s moves to %s.",
+        "square": "square %d", "goes_home": "%s reaches home slot %d.",
+        "on_turn": "%s is on turn.", "finished": "%s finishes in %s place.",
+        "ordinals": ["1st", "2nd", "3rd", "4th"], "game_over": "Game over.",
+        "places": "Places: %s.", "place_entry": "%s place: %s",
+        "new": "New game.", "seat_kind": "%s: %s.",
+    },
+]
+FLAG_NAMES = ["Čeština", "Français", "English"]
+
+failures = []
+spent = {}  # seconds spent in each kind of step, for the record
+
+
+def timed(kind, run, *args):
+    start = time.monotonic()
+    try:
+        return run(*args)
+    finally:
+        spent[kind] = spent.get(kind, 0.0) + time.monotonic() - start
+
+
+def check(what, condition, detail=""):
+    print(f"{'ok  ' if condition else 'FAIL'} {what}{'' if condition else ': ' + detail}",
+          flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def said_in_order(spoken, expected):
+    """Whether the expected lines were all said, in this order, among others."""
+    at = 0
+    for line in spoken:
+        if at < len(expected) and line == expected[at]:
+            at += 1
+    return at == len(expected)
+
+
+# ---------------------------------------------------------------- Tab stops
+
+def tab_stops(t, language):
+    """What each Tab stop is heard as, from the die round the card: the lines
+    each must be said with, in order."""
+    stops = [[f"{t['board']} panel.", f"{t['die']} push button."]]
+    for p in range(4):
+        stops.append([f"{t['seats'][p]} panel.", f"{t['human']} check box checked.",
+                      f"{t['hints'][p]}."])
+    for p in range(4):
+        stops.append([f"{t['seats'][p]} panel.", f"{t['edits'][p]} text."])
+    stops.append([f"{t['effects']} slider 0.", f"{t['full']}."])
+    stops.append([f"{t['minimise']} push button."])
+    stops.append([f"{t['quit']} push button."])
+    stops.append([f"{t['music']} slider 30.", f"{t['music_level']}."])
+    for flag in range(3):
+        stops.append([f"{FLAG_NAMES[flag]} push button.", f"{t['flags'][flag]}."])
+    stops.append([f"{t['new_game']} push button."])
+    return stops
+
+
+def check_tab_stops(game):
+    with orca_session.OrcaSession() as session:
+        session.launch([game], wait_speech=r"push button")
+        session.settle()
+        language = 0
+        stop = 0
+        # Round the card three times, each time in the language of the flag
+        # pressed on the way: Czech, then French, then English.
+        for _ in range(3 * 17):
+            stop = (stop + 1) % 17
+            expected = tab_stops(LANGUAGES[language], language)[stop]
+            mark = session.mark()
+            session.key("Tab")
+            try:
+                session.wait_speech(re.escape(expected[-1]), since=mark, timeout=5)
+            except orca_session.SessionError:
+                pass
+            spoken = session.said(mark)
+            check(f"{['Czech', 'French', 'English'][language]} stop {stop}: {expected[-1]}",
+                  said_in_order(spoken, expected), f"heard {spoken}")
+            if stop == 14 + language and language < 2:
+                # The next language's flag, pressed with the space bar.
+                language += 1
+                session.key("space")
+                session.settle()
+
+
+# ------------------------------------------------------------------- Turns
+
+def check_turns(driver):
+    with orca_session.OrcaSession() as session:
+        program = session.launch([driver], wait_speech=r"push button")
+        program.wait_output(r"^ready")
+        session.settle()
+
+        def run(command, timeout=10):
+            since = len(program.lines)
+            program.send(command)
+            program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+
+        def heard(what, commands, expected, timeout=10):
+            mark = session.mark()
+            for command in commands:
+                run(command)
+            try:
+                session.wait_speech(re.escape(expected[-1]), since=mark, timeout=timeout)
+            except orca_session.SessionError:
+                pass
+            spoken = session.said(mark)
+            return check(what, said_in_order(spoken, expected),
+                         f"expected {expected}, heard {spoken}")
+
+        for language, t in enumerate(LANGUAGES):
+            name = ["Czech", "French", "English"][language]
+            red, green = t["seats"][0], t["seats"][1]
+            red1, red2 = t["figures"][0] % 1, t["figures"][0] % 2
+            green2 = t["figures"][1] % 2
+            run(f"lang {language}")
+            run("seats HHNN")
+            heard(f"{name}: a new game", ["new"], [t["new"] + " " + t["on_turn"] % red])
+            heard(f"{name}: a failed throw", ["throw 2"],
+                  [t["throws"] % (red, 2) + " " + t["throw_again"]])
+            heard(f"{name}: three failed throws", ["throw 3", "throw 4"],
+                  [t["throws"] % (red, 4) + " " + t["three_failed"] + " " + t["on_turn"] % green])
+            heard(f"{name}: a six", ["turn 1", "throw 6"],
+                  [t["throws"] % (red, 6) + " " + t["movable"] % "1, 2, 3, 4"])
+            heard(f"{name}: an entry", ["move 1 1"],
+                  [t["enters"] % (red1, 1) + " " + t["on_turn"] % red])
+            heard(f"{name}: a capture", ["put 1 2 5", "put 2 2 8", "turn 1", "throw 3", "move 1 2"],
+                  [" ".join([t["moves"] % (red2, t["square"] % 8), t["captured"] % green2,
+                             t["on_turn"] % green])])
+            # A 5 takes red's only figure on the track past its home column.
+            heard(f"{name}: no figure can move", ["put 1 1 48", "put 1 2 -12", "put 1 3 -13",
+                                                   "put 1 4 -14", "turn 1", "throw 5"],
+                  [t["throws"] % (red, 5) + " " + t["no_move"] + " " + t["on_turn"] % green])
+            heard(f"{name}: the home column", ["put 1 1 46", "turn 1", "throw 3", "move 1 1"],
+                  [t["goes_home"] % (red1, 1) + " " + t["on_turn"] % green])
+            heard(f"{name}: a place and the end of the game",
+                  ["seats HNNN", "put 1 1 -16", "put 1 2 48", "put 1 3 -17", "put 1 4 -18",
+                   "turn 1", "throw 1", "move 1 2"],
+                  [" ".join([t["goes_home"] % (red2, 1),
+                             t["finished"] % (red, t["ordinals"][0]), t["game_over"],
+                             t["places"] % (t["place_entry"] % (t["ordinals"][0], t["in_list"]))])])
+            # The game-over message is read as it opens; Return closes it.
+            session.wait_speech(r"^OK push button", timeout=10)
+            session.key("Return")
+            session.settle()
+            # A computer seat's turn is told as a person's is.
+            run("seats NCNN")
+            mark = session.mark()
+            run("new")
+            try:
+                spoken = session.wait_speech(t["throws"].replace("%s", re.escape(green))
+                                             .replace("%d", r"\d"), since=mark, timeout=10)
+                check(f"{name}: a computer's throw", True)
+            except orca_session.SessionError:
+                check(f"{name}: a computer's throw", False, f"heard {session.said(mark)}")
+            run("seats NNNN")
+
+
+# ---------------------------------------------------------- A whole game
+
+def check_one_seat_game(game):
+    t = LANGUAGES[2]
+    red = t["seats"][0]
+    with orca_session.OrcaSession() as session:
+        session.launch([game], wait_speech=r"push button")
+        session.settle()
+        # English: from the die, fifteen Tabs to its flag, then the space bar.
+        for _ in range(15):
+            session.key("Tab")
+        session.key("space")
+        # The other three seats to Nobody: the New game button, the die,
+        # the red box, then one press each on green, yellow and blue.
+        session.key("Tab", "Tab", "Tab")
+        for _ in range(3):
+            mark = session.mark()
+            session.key("Tab")
+            session.key("space")
+            session.wait_speech(r": Nobody\.$", since=mark)
+        # Back to the die: the blue box's name edit is gone with its seat.
+        for _ in range(10):
+            mark = session.mark()
+            session.key("Tab")
+            if session.wait_speech(r"push button|slider|check box|text", since=mark).text.startswith(
+                    f"{t['die']} push button"):
+                break
+        session.settle()
+
+        throws = moves = 0
+        started = time.monotonic()
+        news = ""
+        fresh = False  # flat review's picture of the screen is as it is now
+        while time.monotonic() - started < 600:
+            # A throw: flat review at the focused die, its picture of the
+            # screen taken afresh once a figure has moved, and a left click.
+            if not fresh:
+                timed("enter flat review", review_from_focus, session)
+                fresh = True
+            mark = session.mark()
+            timed("click", session.review, "KP_Divide")
+            throws += 1
+            news = timed("game's answer", wait_news, session, mark, t)
+            movable = re.search(t["movable"].replace("%s", r"([\d, ]+)").replace(".", r"\."),
+                                news)
+            if t["game_over"] in news or not movable:
+                if t["game_over"] in news:
+                    break
+                continue
+            # A move: along the lines to a figure that can move, a left click.
+            figure = int(movable.group(1).split(",")[0])
+            if not timed("find the figure", review_to, session, t["figures"][0] % figure):
+                check(f"red figure {figure} is found in flat review", False, news)
+                break
+            mark = session.mark()
+            timed("click", session.review, "KP_Divide")
+            moves += 1
+            fresh = False
+            news = timed("game's answer", wait_news, session, mark, t)
+            if t["game_over"] in news:
+                break
+        print("time spent: " + ", ".join(f"{kind} {seconds:.0f} s" for kind, seconds in spent.items()))
+        check(f"a whole game to its end: {throws} throws, {moves} moves in "
+              f"{time.monotonic() - started:.0f} s",
+              t["finished"] % (red, t["ordinals"][0]) in news and t["game_over"] in news, news)
+        # The game-over message, read as it opens, is closed with Return.
+        session.wait_speech(r"^OK push button", since=mark, timeout=10)
+        session.key("Return")
+
+
+def review_from_focus(session):
+    """Leaves flat review, if on, and enters it afresh at the focused die."""
+    mark = session.mark()
+    session.review("KP_Subtract")
+    spoken = session.wait_speech(r"flat review", since=mark)
+    if spoken.text.startswith("Leaving"):
+        mark = session.mark()
+        session.review("KP_Subtract")
+        session.wait_speech(r"^Entering flat review", since=mark)
+
+
+# Where each object was last found in flat review, in lines below the die
+# (negative: above): a figure moves a few lines at a time.
+last_seen = {}
+
+
+def review_to(session, zone):
+    """Moves flat review from the die to the named object: first the way it
+    was last found, then the other way, then along its line word by word."""
+    first = 1 if last_seen.get(zone, 1) >= 0 else -1
+    for way in (first, -first):
+        step, back = ("KP_9", "KP_7") if way > 0 else ("KP_7", "KP_9")
+        moved = 0
+        for _ in range(20):
+            mark = session.mark()
+            session.review(step)
+            try:
+                line = session.wait_speech(r".", since=mark, timeout=0.5).text
+            except orca_session.SessionError:
+                break  # the last line this way
+            moved += 1
+            if zone in line:
+                last_seen[zone] = way * moved
+                for _ in line[:line.index(zone)].split():
+                    session.review("KP_6")
+                return True
+        for _ in range(moved):
+            session.review(back)
+    return False
+
+
+def wait_news(session, mark, t):
+    """What the game told after a click, once it has come to rest: the turn,
+    another throw, the figures to move, or the end of the game."""
+    try:
+        session.wait_speech(r"(is on turn|throw again|can move: [\d, ]+|Places: .*)\.$",
+                            since=mark, timeout=10)
+    except orca_session.SessionError:
+        pass
+    return " ".join(session.said(mark))
+
+
+def main():
+    orca_session.ensure_private_bus()
+    what, program = sys.argv[1], sys.argv[2]
+    {"tab-stops": check_tab_stops, "turns": check_turns,
+     "one-seat-game": check_one_seat_game}[what](program)
+    print(f"{len(failures)} failed" if failures else "all held")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
