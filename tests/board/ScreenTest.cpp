@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ScreenMeasure.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
@@ -146,6 +147,29 @@ TEST_F(ScreenTest, ARealClickOnEachButtonAtTheCardsEdgeReachesIt) {
     QSignalSpy clicks(button, &QPushButton::clicked);
     RealClick(CentreOf(button));
     EXPECT_EQ(clicks.count(), 1) << button->objectName().toStdString();
+  }
+}
+
+// The card's outline on a dark desktop, in every language: its own dark rim,
+// with no key grey and no soft grey mix along the edge.
+TEST_F(ScreenTest, TheCardsEdgeShowsItsOwnRimNeverTheKeyGrey) {
+  const int tolerance = QGuiApplication::primaryScreen()->depth() < 24 ? 8 : 0;
+  for (Language language : {Language::Czech, Language::French, Language::English}) {
+    ui->flags[static_cast<std::size_t>(language)]->click();
+    QTest::qWait(300);
+    // The window with a margin of the backdrop round it.
+    const QImage shown = window->screen()
+                             ->grabWindow(0, window->x() - 4, window->y() - 4, 759, 597)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const EdgeCount edge = MeasureEdge(shown, Backdrop::kBackdrop, qRgb(128, 128, 128), tolerance);
+    const int which = static_cast<int>(language);
+    // The card's outline runs round the window.
+    EXPECT_GT(edge.edge, 3 * (737 + 569) * Scale() / 2) << which;
+    EXPECT_EQ(edge.keyGrey, 0) << which << ": first at " << edge.firstKeyGrey.x() << ","
+                               << edge.firstKeyGrey.y();
+    EXPECT_EQ(edge.greyMix, 0) << which << " of " << edge.edge << ": first at "
+                               << edge.firstGreyMix.x() << "," << edge.firstGreyMix.y();
   }
 }
 
