@@ -155,6 +155,13 @@ TEST_F(ScreenTest, ARealClickOnEachButtonAtTheCardsEdgeReachesIt) {
 // with no key grey and no soft grey mix along the edge.
 TEST_F(ScreenTest, TheCardsEdgeShowsItsOwnRimNeverTheKeyGrey) {
   const int tolerance = QGuiApplication::primaryScreen()->depth() < 24 ? 8 : 0;
+  // The key grey as this screen shows it: a screen of 16 bits a pixel has no
+  // exact grey of 128.
+  QImage onScreen(
+      1, 1,
+      QGuiApplication::primaryScreen()->depth() < 24 ? QImage::Format_RGB16 : QImage::Format_RGB32);
+  onScreen.fill(QColor(128, 128, 128));
+  const QRgb keyGrey = onScreen.pixel(0, 0);
   for (Language language : {Language::Czech, Language::French, Language::English}) {
     ui->flags[static_cast<std::size_t>(language)]->click();
     QTest::qWait(300);
@@ -163,7 +170,7 @@ TEST_F(ScreenTest, TheCardsEdgeShowsItsOwnRimNeverTheKeyGrey) {
                              ->grabWindow(0, window->x() - 4, window->y() - 4, 759, 597)
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    const EdgeCount edge = MeasureEdge(shown, Backdrop::kBackdrop, qRgb(128, 128, 128), tolerance);
+    const EdgeCount edge = MeasureEdge(shown, Backdrop::kBackdrop, keyGrey, tolerance);
     const int which = static_cast<int>(language);
     // The card's outline runs round the window.
     EXPECT_GT(edge.edge, 3 * (737 + 569) * Scale() / 2) << which;

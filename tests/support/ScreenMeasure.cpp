@@ -84,7 +84,8 @@ EdgeCount MeasureEdge(const QImage& screen, QRgb backdrop, QRgb keyGrey, int tol
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const QRgb p = screen.pixel(x, y);
-      if (Near(p, keyGrey, tolerance) && count.keyGrey++ == 0) count.firstKeyGrey = QPoint(x, y);
+      if ((p & 0xffffff) == (keyGrey & 0xffffff) && count.keyGrey++ == 0)
+        count.firstKeyGrey = QPoint(x, y);
       if (isBackdrop(x, y)) continue;
       bool beside = false;
       for (QPoint s : sides) beside = beside || isBackdrop(x + s.x(), y + s.y());

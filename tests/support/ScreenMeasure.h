@@ -41,8 +41,9 @@ struct EdgeCount {
   QPoint firstGreyMix{-1, -1};
   QPoint firstKeyGrey{-1, -1};
 };
-// `tolerance` is how far a colour on the screen may lie from the colour
-// drawn, per channel (a screen of 16 bits a pixel loses the low bits).
+// `keyGrey` is the key grey as the screen shows it, counted exactly;
+// `tolerance` is how far another colour on the screen may lie from the
+// colour drawn, per channel (a screen of 16 bits a pixel loses low bits).
 EdgeCount MeasureEdge(const QImage& screen, QRgb backdrop, QRgb keyGrey, int tolerance);
 
 }  // namespace kavrone
