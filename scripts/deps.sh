@@ -3,9 +3,9 @@
 
 KAVRONE_GAME_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libxcb-shape0-dev
   libopenal-dev libopenal1 libpulse0 libasound2-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 KAVRONE_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev

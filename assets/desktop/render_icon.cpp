@@ -8,7 +8,8 @@
 // An .argb file holds the bare pixels as the game draws them: rows of
 // premultiplied 32-bit ARGB words in this machine's byte order, nothing
 // else. The game shows them straight from its own image, with nothing to
-// decode and nothing to copy.
+// decode and nothing to copy. A picture that names its rim colour gets the
+// same hard edge as when the game draws it (board/look/HardEdge.h).
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,8 @@
 
 #include <cstdio>
 
+#include "HardEdge.h"
+
 int main(int argc, char** argv)
 {
     // runs during the build, where there may be no display
@@ -29,7 +32,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: render_icon PICTURE.svg WIDTH [HEIGHT] OUT.png\n");
         return 2;
     }
-    QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
+    QFile source(QString::fromLocal8Bit(argv[1]));
+    const QByteArray svg = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QSvgRenderer renderer(svg);
     bool widthOk = false;
     bool heightOk = false;
     const int width = QString::fromLocal8Bit(argv[2]).toInt(&widthOk);
@@ -45,6 +50,9 @@ int main(int argc, char** argv)
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
+    // A picture that forms the window's outline gets a hard edge over its rim.
+    if (const auto rim = kavrone::EdgeColourOf(svg))
+        kavrone::HardenEdge(image, *rim);
     const QString outName = QString::fromLocal8Bit(out);
     if (outName.endsWith(QStringLiteral(".argb"))) {
         QFile file(outName);

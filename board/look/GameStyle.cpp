@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace kavrone {
 namespace {
@@ -22,6 +24,13 @@ const QColor kCream(255, 251, 232);
 const QColor kGoldLight(255, 243, 190);
 const QColor kGold(244, 198, 66);
 const QColor kGoldDeep(166, 108, 16);
+// A finished seat's place number: a little dimmer than a playing seat's
+// caption, still clear on the card.
+const QColor kCreamDim(226, 220, 200);
+// The shade round a seat's caption, deep enough that the cream letters stand
+// out even over the turn marker's white heart.
+const QColor kHalo(0, 40, 72);
+constexpr qreal kHaloStrength = 0.85;
 
 QRectF Inside(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
 
@@ -76,7 +85,7 @@ class GameStyle : public QProxyStyle {
     p.setColor(QPalette::ToolTipText, kInk);
     p.setColor(QPalette::Light, kGoldLight);
     p.setColor(QPalette::Dark, kGoldDeep);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(255, 251, 232, 120));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, kCreamDim);
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(255, 255, 255, 120));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0, 67, 106, 120));
     return p;
@@ -152,6 +161,27 @@ class GameStyle : public QProxyStyle {
     }
   }
 
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button && element == CE_CheckBox) {
+      // The tick square, then the caption. No ring round the caption: a
+      // person's name edit covers it, and the square shows the keyboard's
+      // place.
+      QStyleOptionButton part = *button;
+      part.rect = proxy()->subElementRect(SE_CheckBoxIndicator, button, widget);
+      proxy()->drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
+      part.rect = proxy()->subElementRect(SE_CheckBoxContents, button, widget);
+      proxy()->drawControl(CE_CheckBoxLabel, &part, painter, widget);
+      return;
+    }
+    if (button && element == CE_CheckBoxLabel) {
+      PaintSeatCaption(button, painter);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
     if (control == CC_Slider) {
@@ -214,6 +244,50 @@ class GameStyle : public QProxyStyle {
       painter->drawRoundedRect(QRectF(square).adjusted(1.25, 1.25, -1.25, -1.25), 1.5, 1.5);
       painter->restore();
     }
+  }
+
+  // A seat's caption lies straight on the card, wherever the turn marker or
+  // a square is under it: its cream letters sit in a soft deep blue shade
+  // that follows their outline.
+  static void PaintSeatCaption(const QStyleOptionButton* option, QPainter* painter) {
+    if (option->text.isEmpty()) return;
+    const int alignment =
+        QStyle::visualAlignment(option->direction, Qt::AlignLeft | Qt::AlignVCenter) |
+        Qt::TextShowMnemonic;
+    const QRect room = option->rect;
+    // The shade: the letters drawn again one pixel off to every side, in a
+    // layer of their own; wherever that reaches a third of a pixel it covers
+    // the pixel whole, so that no rim of a letter goes unshaded. It is laid
+    // down at one strength.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    QImage shade((QSizeF(room.size() + QSize(4, 4)) * ratio).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    shade.setDevicePixelRatio(ratio);
+    shade.fill(Qt::transparent);
+    {
+      QPainter layer(&shade);
+      layer.setFont(painter->font());
+      layer.setPen(kHalo);
+      const QRect inLayer(QPoint(2, 2), room.size());
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx)
+          layer.drawText(inLayer.translated(dx, dy), alignment, option->text);
+      }
+    }
+    for (int y = 0; y < shade.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
+      for (int x = 0; x < shade.width(); ++x) {
+        const int alpha = std::min(255, 3 * qAlpha(line[x]));
+        line[x] = qPremultiply(qRgba(kHalo.red(), kHalo.green(), kHalo.blue(), alpha));
+      }
+    }
+    painter->save();
+    painter->setOpacity(kHaloStrength);
+    painter->drawImage(room.topLeft() - QPoint(2, 2), shade);
+    painter->setOpacity(1);
+    painter->setPen(option->palette.color(QPalette::WindowText));
+    painter->drawText(room, alignment, option->text);
+    painter->restore();
   }
 
   // A name edit lies on the card in the card's blue, sunk a little.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HardEdge.h"
 #include "ReleasePages.h"
 
 namespace kavrone {
@@ -125,6 +126,8 @@ const QImage& Picture::Rendered(QSize size, qreal devicePixelRatio) const {
     painter.setRenderHint(QPainter::Antialiasing);
     renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
   }
+  // As its ready copy was drawn at build time.
+  if (const auto rim = EdgeColourOf(svg_)) HardenEdge(cache_, *rim);
   cache_.setDevicePixelRatio(devicePixelRatio);
   return cache_;
 }

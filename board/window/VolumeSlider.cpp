@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <cstdlib>
 
 namespace kavrone {
 
@@ -90,6 +92,25 @@ void VolumeSlider::mouseReleaseEvent(QMouseEvent* event) {
     held_ = false;
     Changed();
   }
+}
+
+// Qt's own wheel steps are held to the page step, which is nothing here (the
+// page keys move nothing): the slider counts the wheel's notches itself.
+void VolumeSlider::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const QPoint turn = event->angleDelta();
+  int delta = std::abs(turn.y()) >= std::abs(turn.x()) ? turn.y() : -turn.x();
+  if (event->inverted()) delta = -delta;
+  // A turn back drops what was gathered the other way.
+  if ((delta > 0 && wheelTurn_ < 0) || (delta < 0 && wheelTurn_ > 0)) wheelTurn_ = 0;
+  wheelTurn_ += delta;
+  const int notches = wheelTurn_ / QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return;
+  wheelTurn_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  const int before = value();
+  // Rolled away from the player, the thumb goes up: louder.
+  setValue(value() - notches * kWheelStep);
+  if (value() == before) Changed();
 }
 
 }  // namespace kavrone

@@ -1,15 +1,13 @@
 #include "WindowTable.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QMessageBox>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "GameOverBox.h"
 #include "Geometry.h"
-#include "Picture.h"
 #include "PictureControl.h"
 
 namespace kavrone {
@@ -133,18 +131,7 @@ void WindowTable::Pause(int ms) {
 }
 
 void WindowTable::ShowGameOver() {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), gameOverText_,
-                  QMessageBox::Ok, controls_.window);
-  // The game's own bottle in place of the platform's information sign.
-  box.setIconPixmap(
-      QPixmap::fromImage(Picture::Load(QStringLiteral("icon.svg"), {48, 48})
-                             ->Rendered({48, 48}, controls_.window->devicePixelRatioF())));
-  // Wide enough that a window manager shows its title whole; the box sizes
-  // itself to its layout, so the width is held by a strut across it.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(kGameOverMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-  }
+  GameOverBox box(gameOverText_, controls_.window);
   events_.GameOverShown();
   box.exec();
 }

@@ -20,9 +20,6 @@ namespace kavrone {
 // listeners it is given.
 class WindowTable : public Table {
  public:
-  // The game-over message is never narrower than this.
-  static constexpr int kGameOverMinWidth = 240;
-
   WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound& sound, TableEvents& events);
   ~WindowTable() override;
   WindowTable(const WindowTable&) = delete;

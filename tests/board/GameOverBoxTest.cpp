@@ -1,22 +1,28 @@
 // The game-over message as a window manager shows it: wide enough for its
 // title, with the text of the language and one OK button.
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
+#include <cstdlib>
 
+#include "GameOverBox.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
 namespace {
 
-class GameOverBox : public WindowTest, public ::testing::WithParamInterface<Language> {};
+class GameOverMessage : public WindowTest, public ::testing::WithParamInterface<Language> {};
 
-TEST_P(GameOverBox, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
+TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   ui->flags[static_cast<std::size_t>(GetParam())]->click();
   struct Seen {
     QString title, text, button;
     int buttons = 0;
     QSize size;
     int titleWidth = 0;
+    int letterHeight = 0;
+    int offCentre = 0;
   } seen;
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -28,6 +34,18 @@ TEST_P(GameOverBox, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
             box->size(),
             QFontMetrics(QApplication::font("QWorkspaceTitleBar"))
                 .horizontalAdvance(box->windowTitle())};
+    // The words as they stand in the box: their size and how far their
+    // middle lies from the box's.
+    for (const QLabel* words : box->findChildren<QLabel*>()) {
+      if (words->text() != box->text()) continue;
+      const QFontMetrics metrics(words->font());
+      const QRect inLabel = QStyle::alignedRect(
+          words->layoutDirection(), words->alignment(),
+          QSize(metrics.horizontalAdvance(words->text()), metrics.height()), words->contentsRect());
+      const QRect inBox(words->mapTo(box, inLabel.topLeft()), inLabel.size());
+      seen.letterHeight = metrics.capHeight();
+      seen.offCentre = std::abs(inBox.center().x() - box->rect().center().x());
+    }
     box->button(QMessageBox::Ok)->click();
   });
   table().ShowGameOver();
@@ -37,10 +55,13 @@ TEST_P(GameOverBox, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_EQ(seen.button.remove(QLatin1Char('&')), QStringLiteral("OK"));
   // The title, with room for a window manager's icon and buttons beside it.
-  EXPECT_GE(seen.size.width(), WindowTable::kGameOverMinWidth);
+  EXPECT_GE(seen.size.width(), GameOverBox::kMinWidth);
   EXPECT_GE(seen.size.width(), seen.titleWidth + 150);
   // No taller than a line of text and a button need.
   EXPECT_LT(seen.size.height(), 160);
+  // The words large, in the middle.
+  EXPECT_GE(seen.letterHeight, 18);
+  EXPECT_LE(seen.offCentre, 3);
 }
 
 // What the screen shows of the box: drawn in the card's blue, not left
@@ -99,7 +120,7 @@ std::string LanguageName(const ::testing::TestParamInfo<Language>& language) {
   return kNames[static_cast<int>(language.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GameOverBox,
+INSTANTIATE_TEST_SUITE_P(Languages, GameOverMessage,
                          ::testing::Values(Language::Czech, Language::French, Language::English),
                          LanguageName);
 

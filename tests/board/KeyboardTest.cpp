@@ -2,6 +2,8 @@
 // mouse, every change heard.
 
 #include <QSignalSpy>
+#include <QWheelEvent>
+#include <vector>
 
 #include "WindowFixture.h"
 
@@ -54,6 +56,57 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderKey{"PageUp", Qt::Key_PageUp, 50}, SliderKey{"Home", Qt::Key_Home, 0},
                       SliderKey{"End", Qt::Key_End, 200}),
     [](const ::testing::TestParamInfo<SliderKey>& key) { return std::string(key.param.name); });
+
+// Turns the mouse wheel over a slider by `angle` eighths of a degree (a
+// notch is 120), away from the player when positive.
+void Roll(VolumeSlider* slider, int angle) {
+  const QPointF at = slider->Thumb().center();
+  QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(slider, &wheel);
+}
+
+struct WheelTurn {
+  const char* name;
+  int from;
+  std::vector<int> angles;
+  int after;
+  int heard;  // how often the effects slider's sample sounds
+};
+
+class SliderWheel : public WindowTest, public ::testing::WithParamInterface<WheelTurn> {};
+
+// Both sliders follow the wheel, a notch at a time; every notch counts as a
+// change like any other, also one at the end of the track.
+TEST_P(SliderWheel, MovesTheThumbAFewStepsANotchAndRunsTheHandler) {
+  const WheelTurn& c = GetParam();
+  VolumeSlider* effects = ui->effectsSlider;
+  effects->setValue(c.from);
+  const int sixes = sound.Count(Cue::Six);
+  for (int angle : c.angles) Roll(effects, angle);
+  EXPECT_EQ(effects->value(), c.after);
+  EXPECT_EQ(sound.Count(Cue::Six), sixes + c.heard);
+  EXPECT_EQ(sound.CueLevel(Cue::Capture), -50 * c.after);
+
+  VolumeSlider* music = ui->musicSlider;
+  music->setValue(c.from);
+  sound.SetCueLevel(Cue::Music, 1);  // not a level any position gives
+  for (int angle : c.angles) Roll(music, angle);
+  EXPECT_EQ(music->value(), c.after);
+  EXPECT_EQ(sound.CueLevel(Cue::Music), c.heard > 0 ? -50 * c.after : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, SliderWheel,
+    ::testing::Values(WheelTurn{"OneNotchAwayIsLouder", 50, {120}, 46, 1},
+                      WheelTurn{"OneNotchBackIsSofter", 50, {-120}, 54, 1},
+                      WheelTurn{"TwoNotchesAtOnce", 50, {240}, 42, 1},
+                      WheelTurn{"HalfNotchesAddUp", 50, {60, 60}, 46, 1},
+                      WheelTurn{"HalfANotchMovesNothingYet", 50, {60}, 50, 0},
+                      WheelTurn{"ATurnBackDropsAHalfNotch", 50, {60, -60, 60}, 50, 0},
+                      WheelTurn{"AtTheTopStillHeard", 2, {120, 120}, 0, 2},
+                      WheelTurn{"AtTheBottomStillHeard", 198, {-120, -120}, 200, 2}),
+    [](const ::testing::TestParamInfo<WheelTurn>& turn) { return std::string(turn.param.name); });
 
 TEST_F(WindowTest, AKeyAtTheEndOfTheTrackStillRunsTheHandler) {
   VolumeSlider* effects = ui->effectsSlider;

@@ -5,9 +5,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <cmath>
 #include <vector>
 
+#include "ScreenMeasure.h"
 #include "WindowFixture.h"
 
 namespace kavrone {
@@ -146,6 +148,159 @@ TEST_F(ScreenTest, ARealClickOnEachButtonAtTheCardsEdgeReachesIt) {
     QSignalSpy clicks(button, &QPushButton::clicked);
     RealClick(CentreOf(button));
     EXPECT_EQ(clicks.count(), 1) << button->objectName().toStdString();
+  }
+}
+
+// The card's outline on a dark desktop, in every language: its own dark rim,
+// with no key grey and no soft grey mix along the edge.
+TEST_F(ScreenTest, TheCardsEdgeShowsItsOwnRimNeverTheKeyGrey) {
+  const int tolerance = QGuiApplication::primaryScreen()->depth() < 24 ? 8 : 0;
+  // The key grey as this screen shows it: a screen of 16 bits a pixel has no
+  // exact grey of 128.
+  QImage onScreen(
+      1, 1,
+      QGuiApplication::primaryScreen()->depth() < 24 ? QImage::Format_RGB16 : QImage::Format_RGB32);
+  onScreen.fill(QColor(128, 128, 128));
+  const QRgb keyGrey = onScreen.pixel(0, 0);
+  for (Language language : {Language::Czech, Language::French, Language::English}) {
+    ui->flags[static_cast<std::size_t>(language)]->click();
+    QTest::qWait(300);
+    // The window with a margin of the backdrop round it.
+    const QImage shown = window->screen()
+                             ->grabWindow(0, window->x() - 4, window->y() - 4, 759, 597)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const EdgeCount edge = MeasureEdge(shown, Backdrop::kBackdrop, keyGrey, tolerance);
+    const int which = static_cast<int>(language);
+    // The card's outline runs round the window.
+    EXPECT_GT(edge.edge, 3 * (737 + 569) * Scale() / 2) << which;
+    EXPECT_EQ(edge.keyGrey, 0) << which << ": first at " << edge.firstKeyGrey.x() << ","
+                               << edge.firstKeyGrey.y();
+    EXPECT_EQ(edge.greyMix, 0) << which << " of " << edge.edge << ": first at "
+                               << edge.firstGreyMix.x() << "," << edge.firstGreyMix.y();
+  }
+}
+
+// Four pictures of a control's place in the window: as shown, with its text
+// colour clear, in black and in white.
+struct CaptionPictures {
+  QImage shown, behind, inBlack, inWhite;
+};
+
+CaptionPictures PicturesOf(QWidget* window, QWidget* control) {
+  const QRect place(control->mapTo(window, QPoint()), control->size());
+  auto grab = [&] { return window->grab(place).toImage().convertToFormat(QImage::Format_RGB32); };
+  auto inColour = [&](QColor colour) {
+    QPalette palette = control->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      palette.setColor(group, QPalette::WindowText, colour);
+    control->setPalette(palette);
+    QImage picture = grab();
+    control->setPalette(QPalette());
+    return picture;
+  };
+  return {grab(), inColour(Qt::transparent), inColour(Qt::black), inColour(Qt::white)};
+}
+
+// Every seat's caption, under the turn marker's bright centre too: the kinds
+// of every language and a finished seat's place, at 4.5:1 or more against
+// what lies behind its letters; a place number at 3:1 or more against the
+// card itself.
+TEST_F(ScreenTest, EverySeatsCaptionStandsOutFromWhateverLiesBehindIt) {
+  const QRgb card = qRgb(0, 124, 195);
+  for (Language language : {Language::Czech, Language::French, Language::English}) {
+    ui->flags[static_cast<std::size_t>(language)]->click();
+    for (int marker = 1; marker <= 4; ++marker) {
+      table().MoveTurnMarker(marker);
+      for (int player = 1; player <= 4; ++player) {
+        QCheckBox* box = ui->seatBoxes[static_cast<std::size_t>(player)];
+        // The name edit covers a person's caption: the other kinds, then a
+        // finished seat's place.
+        for (int shown = 0; shown < 3; ++shown) {
+          if (shown == 0) {
+            table().EnableSeat(player, true);
+            table().SetSeatKind(player, PlayerKind::Nobody);
+          } else if (shown == 1) {
+            table().SetSeatKind(player, PlayerKind::Computer);
+          } else {
+            table().EnableSeat(player, false);
+            table().SetSeatKind(player, PlayerKind::Nobody);
+            table().SetSeatCaption(player, std::to_string(player));
+          }
+          const CaptionPictures pictures = PicturesOf(window.get(), box);
+          const CaptionContrast caption =
+              MeasureCaption(pictures.shown, pictures.behind, pictures.inBlack, pictures.inWhite);
+          const std::string what = box->text().toStdString() + " in seat " +
+                                   std::to_string(player) + " with the marker at seat " +
+                                   std::to_string(marker);
+          EXPECT_GE(caption.letterPixels, 6 * Scale() * Scale()) << what;
+          EXPECT_GE(caption.lowest, 4.5)
+              << what << ": at " << caption.lowestAt.x() << "," << caption.lowestAt.y() << std::hex
+              << " letters " << caption.letterColour << " on "
+              << pictures.behind.pixel(caption.lowestAt) << std::dec;
+          if (shown == 2) {
+            EXPECT_GE(Contrast(caption.letterColour, card), 3.0) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A seat box shows the keyboard's place on its tick square alone: nothing of
+// a ring round its caption shows beside the name edit that covers it.
+TEST_F(ScreenTest, AFocusedSeatShowsTheKeyboardsPlaceOnItsTickSquareAlone) {
+  ui->focusHolder->setFocus();
+  QTest::qWait(50);
+  auto pictureOf = [&](QRect place) {
+    return window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  std::vector<QImage> before;
+  std::vector<QRect> places;
+  for (int player = 1; player <= 4; ++player) {
+    QCheckBox* box = ui->seatBoxes[static_cast<std::size_t>(player)];
+    QLineEdit* edit = ui->nameEdits[static_cast<std::size_t>(player)];
+    ASSERT_TRUE(edit->isVisible());
+    const QRect place = QRect(box->mapTo(window.get(), QPoint()), box->size())
+                            .united(QRect(edit->mapTo(window.get(), QPoint()), edit->size()))
+                            .adjusted(-4, -4, 4, 4);
+    places.push_back(place);
+    before.push_back(pictureOf(place));
+  }
+  for (int player = 1; player <= 4; ++player) {
+    QCheckBox* box = ui->seatBoxes[static_cast<std::size_t>(player)];
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    const QRect place = places[static_cast<std::size_t>(player - 1)];
+    const QImage after = pictureOf(place);
+    const QImage& earlier = before[static_cast<std::size_t>(player - 1)];
+    ASSERT_EQ(after.size(), earlier.size());
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect square = box->style()
+                             ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                             .translated(box->mapTo(window.get(), QPoint()) - place.topLeft());
+    const QRect squareInPixels(
+        QPoint(static_cast<int>(std::floor(square.left() * Scale())),
+               static_cast<int>(std::floor(square.top() * Scale()))),
+        QPoint(static_cast<int>(std::ceil((square.right() + 1) * Scale())),
+               static_cast<int>(std::ceil((square.bottom() + 1) * Scale()))));
+    int onSquare = 0;
+    int elsewhere = 0;
+    QPoint firstElsewhere;
+    for (int y = 0; y < after.height(); ++y) {
+      for (int x = 0; x < after.width(); ++x) {
+        if (after.pixel(x, y) == earlier.pixel(x, y)) continue;
+        if (squareInPixels.contains(x, y)) {
+          ++onSquare;
+        } else if (elsewhere++ == 0) {
+          firstElsewhere = QPoint(x, y);
+        }
+      }
+    }
+    EXPECT_GT(onSquare, 0) << "seat " << player << " shows no focus";
+    EXPECT_EQ(elsewhere, 0) << "seat " << player << ": first at " << firstElsewhere.x() << ","
+                            << firstElsewhere.y();
   }
 }
 

@@ -81,6 +81,28 @@ QImage InkOf(PictureControl* mark) {
   return ink;
 }
 
+// The squares are drawn over the place marks: every mark stands whole beside
+// every seat, its digit clear of the yard squares there.
+TEST_F(WindowTest, EveryPlaceMarkStandsWholeBesideEverySeat) {
+  for (int place = 1; place <= 4; ++place) {
+    PictureControl* mark = ui->placeMarks[static_cast<std::size_t>(place)];
+    for (int player = 1; player <= 4; ++player) {
+      table().ShowPlaceMark(place, player);
+      const QImage ink = InkOf(mark);
+      int covered = 0;
+      for (const Square* square : ui->squares) {
+        const QRect overlap = square->geometry().intersected(mark->geometry());
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+          for (int x = overlap.left(); x <= overlap.right(); ++x)
+            covered += qAlpha(ink.pixel(QPoint(x, y) - mark->pos())) > 0 ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(covered, 0) << "place " << place << " beside seat " << player;
+    }
+    table().HidePlaceMarks();
+  }
+}
+
 // A finished seat shows its place mark beside its box; a change of language
 // writes the kind caption over the place number. It stays clear of the mark.
 TEST_P(TextFit, AFinishedSeatsCaptionStaysClearOfEveryPlaceMark) {

@@ -84,6 +84,7 @@ struct Title {
     const char* fill;
     const char* edge;
     const char* place = nullptr;  // a transform that keeps the lettering inside the card
+    double climb = 13.0;          // degrees from the level
 };
 
 // Two lines climbing from lower left to upper right, the second line set in
@@ -103,7 +104,7 @@ QPainterPath titlePath(const QFont& font, const Title& t, double margin)
     lines.addPath(second.translated(shift, lineGap));
 
     QTransform climb;
-    climb.rotate(-13.0);
+    climb.rotate(-t.climb);
     climb.shear(-0.12, 0.0);
     QPainterPath turned = climb.map(lines);
     const QRectF box = turned.boundingRect();
@@ -148,10 +149,13 @@ int main(int argc, char** argv)
     font.setBold(true);
     font.setItalic(true);
 
+    // The longer English lines climb less and are set a little smaller and
+    // further in: their end stays under the ribbon's tail, their start inside
+    // the card's rim.
     const Title titles[] = {
         {"title_cz.svg", 316, 192, QString::fromUtf8("Jane Kavrone,"), QString::fromUtf8("nezlob se!"), "#84c326", "#007cc3"},
         {"title_fr.svg", 316, 183, QString::fromUtf8("Jean Kavron,"), QString::fromUtf8("t` en fais pas!"), "#89c03b", "#1f7fbb", "translate(8,16) scale(0.9)"},
-        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3", "translate(26,12) scale(0.9)"},
+        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3", "translate(26,20) scale(0.9)", 10.0},
     };
     for (const Title& t : titles) {
         const QPainterPath path = titlePath(font, t, 4.0);
@@ -177,11 +181,15 @@ int main(int argc, char** argv)
         double right;
         const char* fill;  // gold, silver, bronze, then plain: unlike the title's green
     };
+    // Each digit keeps clear of the yard squares beside every seat's mark
+    // place, which are drawn over the marks: those of the top right seat
+    // reach 9 pixels into a mark's left side, those of the bottom right seat
+    // start 56 pixels in.
     const Digit digits[] = {
         {"place1.svg", 43, 62, '1', 11, 43, "#f6c343"},
-        {"place2.svg", 224, 223, '2', 1, 52, "#dde3ea"},
-        {"place3.svg", 224, 223, '3', 1, 52, "#e0954f"},
-        {"place4.svg", 224, 222, '4', 1, 52, "#a9c7e0"},
+        {"place2.svg", 224, 223, '2', 11, 53, "#dde3ea"},
+        {"place3.svg", 224, 223, '3', 11, 53, "#e0954f"},
+        {"place4.svg", 224, 222, '4', 11, 53, "#a9c7e0"},
     };
     for (const Digit& d : digits) {
         const QPainterPath path = digitPath(font, d.digit, d.left, d.right - d.left, 62, 1.0);
