@@ -1,0 +1,104 @@
+// What a player hears: the cues and the music mixed over whole games at the
+// sliders' start levels, measured as loudness (EBU R128) and peaks; the
+// loudest moments played through the output itself; what a laptop's small
+// speakers leave of each cue; and how each cue ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "GameMix.h"
+#include "Loudness.h"
+#include "OpenAlSound.h"
+#include "WaveOutput.h"
+
+namespace kavrone {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::CueAt;
+using testing::CueMixer;
+using testing::kOutputRate;
+
+// The sliders' start positions: effects at the top (level 0), music 30
+// steps down.
+constexpr int kEffectsAtStart = 0;
+constexpr int kMusicAtStart = -1500;
+
+// The mixes measured here are the output's own: the same cues played
+// through the output come out as the mix of their samples at their levels.
+TEST(WholeGameMix, IsTheOutputsMix) {
+  testing::UseWaveOutput();
+  const CueMixer mixer;
+  // The music, and over it effects of both rates, one after another.
+  const std::vector<std::pair<Cue, int>> script = {{Cue::DieRolls, 400},
+                                                   {Cue::Capture, 1100},
+                                                   {Cue::Six, 2300},
+                                                   {Cue::FailedThrow, 2600},
+                                                   {Cue::Entry, 2900}};
+  {
+    OpenAlSound sound;
+    ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
+    sound.SetCueLevel(Cue::Music, kMusicAtStart);
+    const auto start = std::chrono::steady_clock::now();
+    sound.PlayCue(Cue::Music);
+    for (const auto& [cue, ms] : script) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+      sound.PlayCue(cue);
+    }
+    std::this_thread::sleep_until(start + 6000ms);
+  }
+  const auto out = testing::ReadOutput();
+  ASSERT_GT(out.left.size(), static_cast<std::size_t>(6 * kOutputRate));
+  auto mixOf = [&](const std::vector<CueAt>& cues, double musicMs) {
+    std::vector<float> left;
+    mixer.Mix(
+        cues, 0, out.left.size(), kEffectsAtStart, kMusicAtStart,
+        [&left](const std::vector<float>& l, const std::vector<float>&, std::size_t) {
+          left.insert(left.end(), l.begin(), l.end());
+        },
+        musicMs);
+    return left;
+  };
+  auto msOf = [](std::size_t frame) { return static_cast<double>(frame) * 1000 / kOutputRate; };
+  // Where the music began, and what the effects added to it.
+  auto opening = testing::CueSamples(0, 0);
+  opening.resize(kOutputRate / 4);
+  const auto music = testing::FindIn(out.left, opening);
+  ASSERT_LT(music.relativeError, 0.02);
+  const auto musicAlone = mixOf({}, msOf(music.at));
+  std::vector<float> effects(out.left.size());
+  for (std::size_t i = 0; i < effects.size(); ++i) effects[i] = out.left[i] - musicAlone[i];
+  // Where each effect began: within a tenth of a second of when it was
+  // asked for.
+  std::vector<CueAt> cues;
+  for (const auto& [cue, ms] : script) {
+    const auto& part = mixer.Effect(cue);
+    const auto from = music.at + static_cast<std::size_t>((ms - 100) * kOutputRate / 1000);
+    const auto to = std::min(effects.size(), from + kOutputRate / 5 + part.size());
+    const std::vector<float> near(effects.begin() + static_cast<long>(from),
+                                  effects.begin() + static_cast<long>(to));
+    cues.push_back({cue, msOf(from + testing::FindIn(near, part).at)});
+  }
+  std::sort(cues.begin(), cues.end(), [](const CueAt& a, const CueAt& b) { return a.ms < b.ms; });
+  // The mix of the same against the output, over the whole stretch.
+  const auto mixed = mixOf(cues, msOf(music.at));
+  double xy = 0, xx = 0, residual = 0;
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    xy += double{mixed[i]} * out.left[i];
+    xx += double{mixed[i]} * mixed[i];
+    residual += (out.left[i] - mixed[i]) * (out.left[i] - mixed[i]);
+  }
+  const double error = std::sqrt(residual / xx);
+  RecordProperty("relative_error_permille", static_cast<int>(error * 1000));
+  EXPECT_NEAR(xy / xx, 1.0, 0.005);
+  // The output's band-limited resampler is not quite ours: the cues of
+  // 11025 Hz differ from our mix by a few percent, not by any level.
+  EXPECT_LT(error, 0.05);
+}
+
+}  // namespace
+}  // namespace kavrone
