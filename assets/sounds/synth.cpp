@@ -44,6 +44,7 @@ struct Format {
 };
 
 // The eleven cues in their order, with the format each one must have.
+// clang-format off
 constexpr Format kFormats[] = {
     {Cue::Music, 2, 22050, 16, 5303808, false},
     {Cue::DieRolls, 1, 22050, 16, 25342, false},
@@ -57,6 +58,7 @@ constexpr Format kFormats[] = {
     {Cue::FailedThrow, 1, 11025, 8, 1714, false},
     {Cue::GameOver, 1, 11025, 8, 57331, false},
 };
+// clang-format on
 
 std::size_t FrameCount(const Format& f) {
   return f.dataBytes / static_cast<std::size_t>(f.channels * f.bits / 8);
@@ -112,8 +114,8 @@ std::vector<long> Quantise(const std::vector<double>& s, int bits, double rate, 
 }
 
 // Channels hold samples in -1..1; they are quantised and interleaved.
-bool WriteWave(const std::string& path, const Format& f,
-               const std::vector<std::vector<double>>& ch, bool looped) {
+bool WriteWave(const std::string& path, const Format& f, const std::vector<std::vector<double>>& ch,
+               bool looped) {
   const unsigned blockAlign = static_cast<unsigned>(f.channels * f.bits / 8);
   const std::uint32_t fmtSize = f.longFormatBlock ? 18 : 16;
   std::string out;
@@ -139,7 +141,8 @@ bool WriteWave(const std::string& path, const Format& f,
       if (f.bits == 8) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(128 + q[i])));
       } else {
-        PutU16(out, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q[i]))));
+        PutU16(out,
+               static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q[i]))));
       }
     }
   }
@@ -352,10 +355,10 @@ std::vector<std::vector<double>> Music(const Format& f) {
   const Chord C{0, kMajor}, F{5, kMajor}, G{7, kMajor}, G7{7, kSeventh}, Am{9, kMinor},
       Dm{2, kMinor}, C7{0, kSeventh}, Bb{10, kMajor};
   const std::vector<Chord> chords = {
-      C,  F, C, G,  C,  F, G,  C,   // 1
-      Am, F, C, G,  Am, Dm, G, C,   // 2
-      C,  F, Am, G, C,  F, G,  C,   // 3
-      F,  F, C7, F, Bb, F, G7, G7,  // 4
+      C,  F, C,  G, C,  F,  G,  C,   // 1
+      Am, F, C,  G, Am, Dm, G,  C,   // 2
+      C,  F, Am, G, C,  F,  G,  C,   // 3
+      F,  F, C7, F, Bb, F,  G7, G7,  // 4
   };
 
   const std::vector<Step> main = {
@@ -589,22 +592,28 @@ void Ping(Buffer& b, Noise&) {
   v.attack = 0.002;
   v.decay = 0.035;
   v.release = 0.02;
-  Note(b, 0.0, 0.035, 79, 0.55, v);     // G5
-  Note(b, 0.032, 0.065, 84, 0.8, v);    // C6
+  Note(b, 0.0, 0.035, 79, 0.55, v);   // G5
+  Note(b, 0.032, 0.065, 84, 0.8, v);  // C6
 }
 
 // A refused click: a soft, low "bup", quick enough that several misclicks
-// in a row stay separate. The rest of the file is silence.
-void Bup(Buffer& b, Noise&) {
-  const long total = b.At(0.11);
+// in a row stay separate. Its upper partials die sooner than its low note,
+// and a felt-muffled knock gives it a body: small speakers, which lose the
+// low note, still give the knock. The rest of the file is silence.
+void Bup(Buffer& b, Noise& noise) {
+  const long total = b.At(0.22);
   double phase = 0.0;
   for (long i = 0; i < total; ++i) {
     const double t = static_cast<double>(i) / b.rate;
     const double f = 196.0 + 70.0 * std::exp(-t / 0.02);
     phase += kTwoPi * f / b.rate;
     const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
-    b.Add(i, env * (std::sin(phase) + 0.25 * std::sin(2.0 * phase)));
+    const double upper = std::exp(-t / 0.02);
+    b.Add(i, env * (std::sin(phase) + 0.45 * std::sin(2.0 * phase) +
+                    upper * (0.5 * std::sin(3.0 * phase) + 0.3 * std::sin(4.0 * phase) +
+                             0.15 * std::sin(5.0 * phase))));
   }
+  Knock(b, noise, 0.0, 850.0, 2.5, 0.012, 0.8);
 }
 
 // A capture: a knock, then a spring that wobbles down.
@@ -675,11 +684,11 @@ void Victory(Buffer& b, Noise& noise) {
   struct {
     double beat, len;
     int note;
-  } tune[] = {{0, 0.5, 67},   {0.5, 0.5, 72}, {1, 0.5, 76},   {1.5, 0.5, 79},  // C
-              {2, 1, 84},     {3, 0.5, 79},   {3.5, 0.5, 76},                  // C
-              {4, 0.5, 77},   {4.5, 0.5, 81}, {5, 1, 84},                      // F
-              {6, 1, 83},     {7, 0.5, 79},   {7.5, 0.5, 77},                  // G7
-              {8, 3.2, 84}};                                                   // C
+  } tune[] = {{0, 0.5, 67}, {0.5, 0.5, 72}, {1, 0.5, 76},   {1.5, 0.5, 79},  // C
+              {2, 1, 84},   {3, 0.5, 79},   {3.5, 0.5, 76},                  // C
+              {4, 0.5, 77}, {4.5, 0.5, 81}, {5, 1, 84},                      // F
+              {6, 1, 83},   {7, 0.5, 79},   {7.5, 0.5, 77},                  // G7
+              {8, 3.2, 84}};                                                 // C
   for (const auto& n : tune) Note(b, n.beat * q, n.len * q * 0.9, n.note, 0.42, v);
   const int roots[] = {48, 48, 53, 55};
   for (int bar = 0; bar < 4; ++bar) {
@@ -698,16 +707,18 @@ void Victory(Buffer& b, Noise& noise) {
   Knock(b, noise, 8 * q, 5000.0, 0.7, 0.25, 0.08);
 }
 
-// A failed throw: a soft, low "bu-bum", two muted notes falling a fourth.
+// A failed throw: a soft, low "bu-bum", two muted notes falling a fourth,
+// struck like a soft mallet on a wooden bar: the bar's ring two octaves up
+// carries them on small speakers, which lose the low notes.
 void Nope(Buffer& b, Noise&) {
   Voice v;
-  v.partials = {1.0, 0.2, 0.05};
+  v.partials = {1.0, 0.35, 0.25, 0.5, 0.12, 0.06};
   v.attack = 0.006;
   v.decay = 0.04;
   v.release = 0.02;
-  Note(b, 0.0, 0.045, 57, 0.6, v);    // A3
-  Note(b, 0.055, 0.06, 52, 0.7, v);   // E3
-  LowPass(b.s, b.rate, 900.0);
+  Note(b, 0.0, 0.045, 57, 0.6, v);   // A3
+  Note(b, 0.055, 0.06, 52, 0.7, v);  // E3
+  LowPass(b.s, b.rate, 1800.0);
 }
 
 // The game is over: a calm coda in the march's key and beat. It enters

@@ -100,5 +100,39 @@ TEST(WholeGameMix, IsTheOutputsMix) {
   EXPECT_LT(error, 0.05);
 }
 
+// The ten effects.
+struct EffectCase {
+  const char* what;
+  Cue cue;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.what; }
+
+const EffectCase kEffects[] = {{"DieRolls", Cue::DieRolls},
+                               {"PlainMove", Cue::PlainMove},
+                               {"Refused", Cue::Refused},
+                               {"Capture", Cue::Capture},
+                               {"Six", Cue::Six},
+                               {"Entry", Cue::Entry},
+                               {"HomeColumn", Cue::HomeColumn},
+                               {"Winner", Cue::Winner},
+                               {"FailedThrow", Cue::FailedThrow},
+                               {"GameOver", Cue::GameOver}};
+
+class OnALaptop : public ::testing::TestWithParam<EffectCase> {};
+
+// A laptop's small speakers give little below 400 Hz: every cue keeps most
+// of its loudness through a steep high pass there.
+TEST_P(OnALaptop, KeepsItsLoudnessThroughA400HzHighPass) {
+  const int cue = CueNumber(GetParam().cue);
+  const double change =
+      testing::HighPassChangeLu(testing::CueSamples(cue), testing::CueRate(cue), 400.0);
+  RecordProperty("change_lu_x10", static_cast<int>(std::lround(change * 10)));
+  EXPECT_GE(change, -8.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, OnALaptop, ::testing::ValuesIn(kEffects),
+                         [](const auto& param) { return std::string(param.param.what); });
+
 }  // namespace
 }  // namespace kavrone
