@@ -291,6 +291,55 @@ void Normalise(std::vector<std::vector<double>>& ch, double peakDb) {
     for (double& x : s) x *= k;
 }
 
+// Holds the loudest moments of a sound under `ceiling` (of full scale) with
+// a gain that dips ahead of each peak and recovers slowly after it, so that
+// the sound as a whole can sit louder under the same peak without an
+// audible squeeze. All channels share the gain; in a looped sound it runs
+// round the loop.
+void Limit(std::vector<std::vector<double>>& ch, double rate, double ceiling, bool loops) {
+  const auto n = static_cast<long>(ch[0].size());
+  const long ahead = std::lround(0.005 * rate);
+  const double recover = std::exp(-1.0 / (0.1 * rate));
+  // A frame near an end: round the loop, or off the sound (-1).
+  auto place = [n, loops](long i) { return loops ? (i % n + n) % n : (i < 0 || i >= n ? -1 : i); };
+  std::vector<double> need(static_cast<std::size_t>(n), 1.0);
+  for (const auto& s : ch)
+    for (std::size_t i = 0; i < need.size(); ++i)
+      need[i] = std::min(need[i], ceiling / std::max(std::fabs(s[i]), 1e-9));
+  // Each dip reaches `ahead` frames to either side: the least need near by.
+  std::vector<double> dip(need.size(), 1.0);
+  for (long i = 0; i < n; ++i) {
+    const double least = need[static_cast<std::size_t>(i)];
+    if (least >= 1.0) continue;
+    for (long k = -ahead; k <= ahead; ++k) {
+      const long j = place(i + k);
+      if (j >= 0)
+        dip[static_cast<std::size_t>(j)] = std::min(dip[static_cast<std::size_t>(j)], least);
+    }
+  }
+  // Falls at once, rises slowly; a loop twice round, so its start knows its end.
+  std::vector<double> gain(need.size());
+  double g = 1.0;
+  for (int round = 0; round < (loops ? 2 : 1); ++round) {
+    for (std::size_t i = 0; i < gain.size(); ++i) {
+      g = std::min(dip[i], recover * g + (1.0 - recover));
+      gain[i] = g;
+    }
+  }
+  // Smoothed over the dip's own width, which never lifts it over a peak.
+  auto gainAt = [&](long i) {
+    const long j = place(i);
+    return j >= 0 ? gain[static_cast<std::size_t>(j)] : 1.0;
+  };
+  double sum = 0.0;
+  for (long k = -ahead; k <= ahead; ++k) sum += gainAt(k);
+  for (long i = 0; i < n; ++i) {
+    const double smooth = sum / static_cast<double>(2 * ahead + 1);
+    for (auto& s : ch) s[static_cast<std::size_t>(i)] *= smooth;
+    sum += gainAt(i + ahead + 1) - gainAt(i - ahead);
+  }
+}
+
 // A gentle one-pole low pass, to soften buzzy voices.
 void LowPass(std::vector<double>& s, double rate, double cutoffHz) {
   const double a = 1.0 - std::exp(-kTwoPi * cutoffHz / rate);
@@ -490,14 +539,14 @@ std::vector<std::vector<double>> Music(const Format& f) {
       const int approach = nextRoot > root ? nextRoot - 1 : nextRoot + 2;
       const int walk[4] = {root, root + chord.tones[1], root + 7, approach};
       for (int b = 0; b < 4; ++b) {
-        Note(left, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
-        Note(right, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
+        Note(left, t0 + b * beat, beat * 0.8, walk[b], 0.26, bass);
+        Note(right, t0 + b * beat, beat * 0.8, walk[b], 0.26, bass);
       }
     } else {
       // Oom: root on 1, fifth on 3.
       for (const auto& [b1, note] : {std::pair{0, root}, std::pair{2, fifth}}) {
-        Note(left, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
-        Note(right, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
+        Note(left, t0 + b1 * beat, beat * 0.8, note, 0.28, bass);
+        Note(right, t0 + b1 * beat, beat * 0.8, note, 0.28, bass);
       }
     }
     // Pah: the chord on 2 and 4, a little to the left; in the first phrase
@@ -519,8 +568,8 @@ std::vector<std::vector<double>> Music(const Format& f) {
     // A soft kick on 1 and 3, hats on the off-beats; a shaker on every
     // sixteenth in the third phrase.
     for (int b1 : {0, 2}) {
-      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
-      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
+      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.14);
+      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.14);
     }
     for (int e = 1; e < 8; e += 2) {
       const double at = t0 + e * beat / 2.0;
@@ -553,6 +602,11 @@ std::vector<std::vector<double>> Music(const Format& f) {
     Bell(right, at, sparkle[phrase][1], 0.05, 0.6);
   }
   std::vector<std::vector<double>> ch{std::move(left.s), std::move(right.s)};
+  // Played 15 dB down from the start, the tune must still carry the game
+  // under the effects: it is held 6.5 dB under its own peaks and sits loud
+  // in its file.
+  Normalise(ch, 0.0);
+  Limit(ch, rate, std::pow(10.0, -6.5 / 20.0), true);
   Normalise(ch, -1.0);
   return ch;
 }
@@ -561,19 +615,55 @@ std::vector<std::vector<double>> Music(const Format& f) {
 
 using Effect = std::function<void(Buffer&, Noise&)>;
 
-// The die rattles: wooden clicks that come quickly and then slow down.
+// One knock of a die: a short, damped wooden tone, its brighter second mode
+// dying sooner, with a little body under it and the rustle of the contact
+// over it; the edge of a felt-soft attack.
+void DieKnock(Buffer& b, Noise& noise, double at, double pitch, double gain) {
+  struct Mode {
+    double ratio, amp, tau;
+  };
+  constexpr Mode kModes[] = {{1.0, 1.0, 0.011}, {2.7, 0.3, 0.003}, {0.3, 0.35, 0.010}};
+  const long first = b.At(at);
+  const long total = b.At(0.05);
+  for (long i = 0; i < total; ++i) {
+    const double t = static_cast<double>(i) / b.rate;
+    const double attack = t < 0.0008 ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / 0.0008) : 1.0;
+    double sum = 0.0;
+    for (const Mode& m : kModes) {
+      const double f = pitch * m.ratio;
+      if (f < 0.45 * b.rate) sum += m.amp * std::exp(-t / m.tau) * std::sin(kTwoPi * f * t);
+    }
+    b.Add(first + i, gain * attack * sum);
+  }
+  Knock(b, noise, at, 2.2 * pitch, 1.5, 0.003, gain);
+}
+
+// The die rattles: two wooden dice tumble out of the hand onto the felt,
+// each with a voice of its own. They knock at uneven, lengthening intervals,
+// now and then twice in quick succession as a corner lands before a face,
+// and come to rest one after the other. No two knocks are alike and the
+// pattern has no beat, so that the rattle heard at every throw does not tire
+// the ear; low, damped knocks keep it soft.
 void Rattle(Buffer& b, Noise& noise) {
-  double t = 0.004;
-  double gap = 0.022;
-  double gain = 1.0;
-  while (t < 0.50) {
-    const double pitch = 1500.0 + 1400.0 * (0.5 + 0.5 * noise.Next());
-    Knock(b, noise, t, pitch, 6.0, 0.012, gain * (0.7 + 0.3 * noise.Next()));
-    Knock(b, noise, t, pitch * 2.3, 4.0, 0.006, gain * 0.4);
-    Thud(b, t, 420.0, 260.0, 0.010, gain * 0.35);
-    t += gap * (0.7 + 0.6 * (0.5 + 0.5 * noise.Next()));
-    gap *= 1.12;
-    gain *= 0.93;
+  struct Die {
+    double at, gap, gain, pitch;
+  };
+  Die dice[] = {{0.004, 0.028, 1.0, 1150.0}, {0.019, 0.033, 0.85, 1500.0}};
+  for (Die& d : dice) {
+    while (d.at < 0.40) {
+      const double pitch = d.pitch * (1.0 + 0.18 * noise.Next());
+      const double gain = d.gain * (0.85 + 0.15 * noise.Next());
+      DieKnock(b, noise, d.at, pitch, gain);
+      if (noise.Next() > 0.45) {
+        DieKnock(b, noise, d.at + 0.007 + 0.003 * (1.0 + noise.Next()), pitch * 1.07, gain * 0.5);
+      }
+      d.at += d.gap * (1.0 + 0.35 * noise.Next());
+      d.gap *= 1.09;
+      d.gain *= 0.985;
+    }
+    // It rocks to rest: a last, lower knock and a small one after it.
+    DieKnock(b, noise, d.at, d.pitch * 0.85, d.gain * 0.9);
+    DieKnock(b, noise, d.at + 0.035, d.pitch * 0.85, d.gain * 0.25);
   }
 }
 
@@ -590,7 +680,7 @@ void Ping(Buffer& b, Noise&) {
   Voice v;
   v.partials = {1.0, 0.12, 0.04};
   v.attack = 0.002;
-  v.decay = 0.035;
+  v.decay = 0.06;
   v.release = 0.02;
   Note(b, 0.0, 0.035, 79, 0.55, v);   // G5
   Note(b, 0.032, 0.065, 84, 0.8, v);  // C6
@@ -761,8 +851,9 @@ void Closing(Buffer& b, Noise&) {
 
 struct EffectPlan {
   Effect draw;
-  double peakDb;  // sounds met often, or after a mistake, sit lower
+  double peakDb;
   double fadeOut;
+  double heldDb = 0.0;  // how far its loudest moments are held down
 };
 
 std::vector<double> RenderEffect(const Format& f, const EffectPlan& plan) {
@@ -771,6 +862,10 @@ std::vector<double> RenderEffect(const Format& f, const EffectPlan& plan) {
   plan.draw(b, noise);
   std::vector<std::vector<double>> ch{std::move(b.s)};
   Fade(ch[0], f.rate, 0.002, plan.fadeOut);
+  if (plan.heldDb > 0.0) {
+    Normalise(ch, 0.0);
+    Limit(ch, f.rate, std::pow(10.0, -plan.heldDb / 20.0), false);
+  }
   Normalise(ch, plan.peakDb);
   return ch[0];
 }
@@ -783,10 +878,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  // Each effect's peak sets where it sits against the music at the music
+  // slider's start, 15 dB down: the rattle, heard at every throw, at most
+  // 6 dB over it; the moves a little more, the finishes' tunes so that they
+  // stand out without blaring over the game; and every peak leaves room for
+  // the others it may meet.
   const EffectPlan plans[] = {
-      {nullptr, 0, 0},      {Rattle, -1.0, 0.03}, {Tock, -6.0, 0.01},    {Bup, -9.0, 0.03},
-      {Boing, -1.0, 0.05},  {Ping, -3.0, 0.01},   {Fanfare, -3.0, 0.05}, {Chime, -2.0, 0.3},
-      {Victory, -1.0, 0.2}, {Nope, -9.0, 0.01},   {Closing, -1.0, 0.4},
+      {nullptr, 0, 0},      {Rattle, -6.7, 0.03, 3.0}, {Tock, -6.0, 0.01},    {Bup, -6.0, 0.03},
+      {Boing, -6.2, 0.05},  {Ping, -7.4, 0.01},        {Fanfare, -4.9, 0.05}, {Chime, -6.7, 0.3},
+      {Victory, -9.0, 0.2}, {Nope, -8.0, 0.01},        {Closing, -9.8, 0.4},
   };
   for (int cue = 0; cue < 11; ++cue) {
     const Format& f = kFormats[cue];

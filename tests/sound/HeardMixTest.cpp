@@ -28,6 +28,106 @@ using testing::kOutputRate;
 constexpr int kEffectsAtStart = 0;
 constexpr int kMusicAtStart = -1500;
 
+double Db(double amplitude) { return 20 * std::log10(amplitude); }
+
+// A whole game of four computer seats as heard at some levels.
+struct Heard {
+  double integrated = 0;
+  double medianShortTerm = 0;
+  double loudestShortTerm = 0;
+  double loudestShortTermAtAFinish = -INFINITY;
+  double peakDb = -INFINITY;
+  double peakMs = 0;  // on the game's clock
+};
+
+Heard Listen(const CueMixer& mixer, const std::vector<CueAt>& cues, int effectsLevel,
+             int musicLevel) {
+  const double endMs = cues.back().ms + 6000;
+  const auto frames = static_cast<std::size_t>(endMs * kOutputRate / 1000);
+  testing::LoudnessMeter meter(kOutputRate);
+  float peak = 0;
+  std::size_t peakFrame = 0;
+  mixer.Mix(
+      cues, 0, frames, effectsLevel, musicLevel,
+      [&](const std::vector<float>& left, const std::vector<float>& right, std::size_t first) {
+        meter.Add(left, right);
+        for (std::size_t i = 0; i < left.size(); ++i) {
+          const float v = std::max(std::fabs(left[i]), std::fabs(right[i]));
+          if (v > peak) {
+            peak = v;
+            peakFrame = first + i;
+          }
+        }
+      });
+  Heard heard;
+  heard.integrated = meter.Integrated();
+  const auto shortTerm = meter.ShortTerm();
+  heard.medianShortTerm = testing::Median(shortTerm);
+  heard.loudestShortTerm = *std::max_element(shortTerm.begin(), shortTerm.end());
+  // Short-term value i covers the 3 s up to 10 ms * (i + 300): those that
+  // end 3 to 9 s after a finish's tune starts hold the tune and what plays
+  // over it.
+  for (const CueAt& c : cues) {
+    if (c.cue != Cue::Winner && c.cue != Cue::GameOver) continue;
+    const auto from = static_cast<std::size_t>(c.ms / 10);
+    for (std::size_t i = from; i < from + 600 && i < shortTerm.size(); ++i)
+      heard.loudestShortTermAtAFinish = std::max(heard.loudestShortTermAtAFinish, shortTerm[i]);
+  }
+  heard.peakDb = Db(peak);
+  heard.peakMs = static_cast<double>(peakFrame) * 1000 / kOutputRate;
+  return heard;
+}
+
+std::string SeedName(const ::testing::TestParamInfo<std::uint32_t>& seed) {
+  return "Seed" + std::to_string(seed.param);
+}
+
+class WholeGame : public ::testing::TestWithParam<std::uint32_t> {};
+
+// A whole game, about twenty minutes of play, at the start levels: loud
+// enough to carry, quiet enough for an hour; the finishes stand out but do
+// not blare; and nothing comes near full scale, by the sounds' own headroom.
+TEST_P(WholeGame, AtTheStartLevelsIsEvenAndLeavesHeadroom) {
+  const CueMixer mixer;
+  const auto cues = testing::ComputerGame(GetParam());
+  const Heard heard = Listen(mixer, cues, kEffectsAtStart, kMusicAtStart);
+  RecordProperty("integrated_lufs_x10", static_cast<int>(std::lround(heard.integrated * 10)));
+  RecordProperty("median_short_term_x10",
+                 static_cast<int>(std::lround(heard.medianShortTerm * 10)));
+  RecordProperty("loudest_finish_x10",
+                 static_cast<int>(std::lround(heard.loudestShortTermAtAFinish * 10)));
+  RecordProperty("peak_dbfs_x10", static_cast<int>(std::lround(heard.peakDb * 10)));
+  EXPECT_GE(heard.integrated, -20.0);
+  EXPECT_LE(heard.integrated, -18.0);
+  EXPECT_LE(heard.loudestShortTermAtAFinish, heard.medianShortTerm + 6.0);
+  EXPECT_LE(heard.loudestShortTerm, heard.medianShortTerm + 6.0)
+      << "median " << heard.medianShortTerm;
+  EXPECT_LE(heard.peakDb, -2.0) << "at " << heard.peakMs / 1000 << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGame, ::testing::Values(100u, 101u), SeedName);
+
+// The rattle sounds at every throw, 26 times a minute: it may stand out
+// from the music at its start level, but not by much.
+TEST(Rattle, StandsNoMoreThanSixDecibelsOverTheMusic) {
+  const CueMixer mixer;
+  testing::LoudnessMeter rattle(kOutputRate);
+  const auto& s = mixer.Effect(Cue::DieRolls);
+  rattle.Add(s, s);
+  rattle.Add(std::vector<float>(kOutputRate), std::vector<float>(kOutputRate));
+  testing::LoudnessMeter music(kOutputRate);
+  const auto gain = static_cast<float>(LevelToAmplitude(kMusicAtStart));
+  auto left = testing::CueSamples(0, 0), right = testing::CueSamples(0, 1);
+  for (float& x : left) x *= gain;
+  for (float& x : right) x *= gain;
+  music.Add(left, right);
+  const double over = rattle.MomentaryMax() - music.Integrated();
+  RecordProperty("rattle_over_music_x10", static_cast<int>(std::lround(over * 10)));
+  EXPECT_LE(over, 6.0);
+  // Still heard over it.
+  EXPECT_GE(over, 0.0);
+}
+
 // The mixes measured here are the output's own: the same cues played
 // through the output come out as the mix of their samples at their levels.
 TEST(WholeGameMix, IsTheOutputsMix) {
