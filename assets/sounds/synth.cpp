@@ -86,26 +86,21 @@ struct Noise {
 
 // Rounds one channel to the file's steps with triangular dither of up to one
 // step either way, so that a ringing tail sinks into a steady, soft hiss
-// instead of breaking up into steps and then digital silence. In an effect
-// the dither fades in with the sound and stops 10 ms after the last audible
-// sample, so the silence that fills the rest of the file stays silent. The
-// looped music is dithered throughout.
+// instead of breaking up into steps. In an effect the dither fades in with
+// the sound and stops where the sound has ended (it has been faded out to
+// nothing there): the rest of the file is exact silence, with no hiss left
+// over. The looped music is dithered throughout.
 std::vector<long> Quantise(const std::vector<double>& s, int bits, double rate, bool looped,
                            Noise& dither) {
   const double full = bits == 8 ? 127.0 : 32767.0;
-  long last = -1;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (std::fabs(s[i]) * full > 0.25) last = static_cast<long>(i);
-  const double rampIn = 0.002 * rate, rampOut = 0.010 * rate;
+  std::size_t end = s.size();
+  if (!looped) {
+    while (end > 0 && s[end - 1] == 0.0) --end;
+  }
+  const double rampIn = 0.002 * rate;
   std::vector<long> q(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto at = static_cast<double>(i);
-    double amount = 1.0;
-    if (!looped) {
-      amount = std::min(1.0, at / rampIn);
-      if (at > static_cast<double>(last))
-        amount *= std::max(0.0, 1.0 - (at - static_cast<double>(last)) / rampOut);
-    }
+  for (std::size_t i = 0; i < end; ++i) {
+    const double amount = looped ? 1.0 : std::min(1.0, static_cast<double>(i) / rampIn);
     const double d = amount * 0.5 * (dither.Next() + dither.Next());
     const double x = std::clamp(s[i], -1.0, 1.0) * full + d;
     q[i] = std::clamp(std::lround(x), -static_cast<long>(full), static_cast<long>(full));
@@ -289,6 +284,22 @@ void Normalise(std::vector<std::vector<double>>& ch, double peakDb) {
   const double k = std::pow(10.0, peakDb / 20.0) / peak;
   for (auto& s : ch)
     for (double& x : s) x *= k;
+}
+
+// A sound ends where it has died away below `floor` (of full scale): the
+// last `fade` seconds up to that point fade out to nothing, and everything
+// after is silence. Its tail then neither steps into silence where the
+// synthesis stopped nor lingers as hiss once it can no longer be heard.
+void EndCleanly(std::vector<double>& s, double rate, double floor, double fade) {
+  std::size_t end = s.size();
+  while (end > 0 && std::fabs(s[end - 1]) < floor) --end;
+  const auto length = std::min(end, static_cast<std::size_t>(fade * rate));
+  const std::size_t from = end - length;
+  for (std::size_t i = from; i < end; ++i) {
+    const double x = static_cast<double>(i - from) / static_cast<double>(length);
+    s[i] *= 0.5 + 0.5 * std::cos(std::numbers::pi * x);
+  }
+  std::fill(s.begin() + static_cast<long>(end), s.end(), 0.0);
 }
 
 // Holds the loudest moments of a sound under `ceiling` (of full scale) with
@@ -867,6 +878,10 @@ std::vector<double> RenderEffect(const Format& f, const EffectPlan& plan) {
     Limit(ch, f.rate, std::pow(10.0, -plan.heldDb / 20.0), false);
   }
   Normalise(ch, plan.peakDb);
+  // Below one and a half 8-bit steps a tail is lost in the dither's hiss;
+  // a 16-bit one ends far under anything heard.
+  const double floor = f.bits == 8 ? 1.5 / 127.0 : std::pow(10.0, -66.0 / 20.0);
+  EndCleanly(ch[0], f.rate, floor, 0.025);
   return ch[0];
 }
 

@@ -234,5 +234,49 @@ TEST_P(OnALaptop, KeepsItsLoudnessThroughA400HzHighPass) {
 INSTANTIATE_TEST_SUITE_P(Effects, OnALaptop, ::testing::ValuesIn(kEffects),
                          [](const auto& param) { return std::string(param.param.what); });
 
+class Tail : public ::testing::TestWithParam<EffectCase> {};
+
+// Where a cue ends: the file is silent from the end of its sound on, the
+// sound fades into that silence rather than stopping on a step, and an
+// 8-bit cue's dither stops with its sound instead of hissing on.
+TEST_P(Tail, FadesIntoExactSilence) {
+  const int cue = CueNumber(GetParam().cue);
+  const auto s = testing::CueSamples(cue);
+  const int rate = testing::CueRate(cue);
+  const bool eightBit = testing::CueBits(cue) == 8;
+  const double step = eightBit ? 1.0 / 128 : 1.0 / 32768;
+  float peak = 0;
+  for (float x : s) peak = std::max(peak, std::fabs(x));
+  std::size_t end = s.size();  // where the final silence begins
+  while (end > 0 && s[end - 1] == 0.0f) --end;
+  ASSERT_LT(end, s.size()) << "the sound runs to the end of its file";
+  // The last 5 ms before the silence: far under the sound, or within a few
+  // of the file's steps.
+  const auto fiveMs = static_cast<std::size_t>(rate / 200);
+  float last = 0;
+  for (std::size_t i = end > fiveMs ? end - fiveMs : 0; i < end; ++i)
+    last = std::max(last, std::fabs(s[i]));
+  RecordProperty("last_5ms_dbfs_x10", static_cast<int>(std::lround(Db(last) * 10)));
+  EXPECT_LE(last, std::max(4 * step, peak * std::pow(10.0, -50.0 / 20)))
+      << "a step of " << Db(last) << " dBFS at " << static_cast<double>(end) / rate << " s";
+  // No hiss left once the sound has faded under one step.
+  const auto tenMs = static_cast<std::size_t>(rate / 100);
+  std::size_t faded = 0;
+  double power = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    power += double{s[i]} * s[i];
+    if (i >= tenMs) power -= double{s[i - tenMs]} * s[i - tenMs];
+    if (power / static_cast<double>(tenMs) >= step * step) faded = i + 1;
+  }
+  const double hissMs = static_cast<double>(end - faded) * 1000 / rate;
+  RecordProperty("quiet_tail_ms", static_cast<int>(std::lround(hissMs)));
+  if (eightBit) {
+    EXPECT_LE(hissMs, 30.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, Tail, ::testing::ValuesIn(kEffects),
+                         [](const auto& param) { return std::string(param.param.what); });
+
 }  // namespace
 }  // namespace kavrone
