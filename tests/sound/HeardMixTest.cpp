@@ -97,6 +97,7 @@ TEST_P(WholeGame, AtTheStartLevelsIsEvenAndLeavesHeadroom) {
   RecordProperty("loudest_finish_x10",
                  static_cast<int>(std::lround(heard.loudestShortTermAtAFinish * 10)));
   RecordProperty("peak_dbfs_x10", static_cast<int>(std::lround(heard.peakDb * 10)));
+  RecordProperty("peak_at_ms", static_cast<int>(heard.peakMs));
   EXPECT_GE(heard.integrated, -20.0);
   EXPECT_LE(heard.integrated, -18.0);
   EXPECT_LE(heard.loudestShortTermAtAFinish, heard.medianShortTerm + 6.0);
@@ -199,6 +200,130 @@ TEST(WholeGameMix, IsTheOutputsMix) {
   // 11025 Hz differ from our mix by a few percent, not by any level.
   EXPECT_LT(error, 0.05);
 }
+
+// A stretch of a game to play through the output: the cues started in it,
+// on the game's clock.
+struct Stretch {
+  std::vector<CueAt> cues;
+  double fromMs = 0, toMs = 0;
+};
+
+// Around the loudest moment of a whole game at some levels: from the start
+// of the first cue still sounding then to a second after it.
+Stretch LoudestMoment(const CueMixer& mixer, const std::vector<CueAt>& game, int musicLevel) {
+  const Heard heard = Listen(mixer, game, kEffectsAtStart, musicLevel);
+  Stretch s{{}, heard.peakMs, heard.peakMs + 1000};
+  for (const CueAt& c : game) {
+    const double length = static_cast<double>(mixer.Effect(c.cue).size()) * 1000 / kOutputRate;
+    if (c.ms <= heard.peakMs && c.ms + length > heard.peakMs) s.fromMs = std::min(s.fromMs, c.ms);
+  }
+  s.fromMs -= 100;
+  for (const CueAt& c : game)
+    if (c.ms >= s.fromMs && c.ms < s.toMs) s.cues.push_back(c);
+  return s;
+}
+
+// A player home: its last move and its march, with what the others throw
+// and move meanwhile; after the last one, the closing tune over the march's
+// end.
+Stretch March(const std::vector<CueAt>& game, bool last) {
+  Stretch s;
+  for (std::size_t i = 0; i < game.size(); ++i) {
+    if (game[i].cue != Cue::Winner) continue;
+    s.cues.clear();
+    s.fromMs = game[i].ms - 1600;  // the move home came 1.5 s before
+    s.toMs = game[i].ms + 5300;
+    for (const CueAt& c : game) {
+      if (c.ms < s.fromMs || c.ms >= s.toMs) continue;
+      s.cues.push_back(c);
+      if (c.cue == Cue::GameOver) s.toMs = c.ms + 5300;
+    }
+    if (!last) break;
+  }
+  return s;
+}
+Stretch FirstMarch(const CueMixer&, const std::vector<CueAt>& game, int) {
+  return March(game, false);
+}
+Stretch LastMarch(const CueMixer&, const std::vector<CueAt>& game, int) {
+  return March(game, true);
+}
+
+// Plays a stretch through the output as the game would, the music at its
+// place in the loop by then.
+testing::Output PlayThrough(const Stretch& stretch, int musicLevel) {
+  {
+    OpenAlSound sound;
+    if (!sound.WaitUntilLoaded(testing::kOpening)) return {};
+    sound.SetCueLevel(Cue::Music, musicLevel);
+    sound.PlayCue(Cue::Music);
+    const double loopMs = static_cast<double>(testing::CueSamples(0).size()) * 1000 / kOutputRate;
+    sound.SeekMusic(std::fmod(stretch.fromMs - testing::kMusicStartsMs, loopMs) / 1000);
+    const auto start = std::chrono::steady_clock::now();
+    auto at = [&start, &stretch](double ms) {
+      return start + std::chrono::microseconds(std::llround((ms - stretch.fromMs) * 1000));
+    };
+    for (const CueAt& c : stretch.cues) {
+      std::this_thread::sleep_until(at(c.ms));
+      sound.PlayCue(c.cue);
+    }
+    std::this_thread::sleep_until(at(stretch.toMs));
+  }
+  return testing::ReadOutput();
+}
+
+struct PileUpCase {
+  const char* what;
+  Stretch (*find)(const CueMixer&, const std::vector<CueAt>&, int musicLevel);
+  int musicLevel;
+  double mostDb;  // the loudest sample the output may write
+};
+
+void PrintTo(const PileUpCase& c, std::ostream* os) { *os << c.what; }
+
+class PileUp : public ::testing::TestWithParam<PileUpCase> {};
+
+// The loudest moments the rules make, played through the output itself: at
+// the start levels the sounds' own headroom keeps them a decibel clear of
+// full scale, and with the music raised by 5 dB they still stay under it.
+// (Within 6 dB of the top the music's own peaks leave no such room: a pile
+// of effects there can pass full scale.)
+TEST_P(PileUp, StaysUnderFullScale) {
+  const PileUpCase& c = GetParam();
+  testing::UseWaveOutput();
+  const CueMixer mixer;
+  const Stretch stretch = c.find(mixer, testing::ComputerGame(100), c.musicLevel);
+  ASSERT_LT(stretch.toMs - stretch.fromMs, 15000) << "not a moment";
+  const auto out = PlayThrough(stretch, c.musicLevel);
+  ASSERT_GT(out.left.size(),
+            static_cast<std::size_t>((stretch.toMs - stretch.fromMs) / 1000 * kOutputRate * 0.9))
+      << "no output written";
+  float mixPeak = 0;
+  mixer.Mix(stretch.cues, stretch.fromMs,
+            static_cast<std::size_t>((stretch.toMs - stretch.fromMs) * kOutputRate / 1000),
+            kEffectsAtStart, c.musicLevel,
+            [&mixPeak](const std::vector<float>& left, const std::vector<float>&, std::size_t) {
+              for (float x : left) mixPeak = std::max(mixPeak, std::fabs(x));
+            });
+  const double samplePeak = testing::SamplePeakDb(out.left, out.right);
+  const double truePeak = testing::TruePeakDb(out.left, out.right);
+  RecordProperty("mix_peak_dbfs_x10", static_cast<int>(std::lround(Db(mixPeak) * 10)));
+  RecordProperty("sample_peak_dbfs_x10", static_cast<int>(std::lround(samplePeak * 10)));
+  RecordProperty("true_peak_dbtp_x10", static_cast<int>(std::lround(truePeak * 10)));
+  RecordProperty("seconds", static_cast<int>((stretch.toMs - stretch.fromMs) / 1000));
+  EXPECT_LE(samplePeak, c.mostDb) << "the mix of the same peaks at " << Db(mixPeak) << " dBFS";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Finishes, PileUp,
+    ::testing::Values(
+        PileUpCase{"LoudestMomentOfAGame", LoudestMoment, kMusicAtStart, -1.0},
+        PileUpCase{"FirstMarchUnderTheThrows", FirstMarch, kMusicAtStart, -1.0},
+        PileUpCase{"LastMarchUnderTheClosingTune", LastMarch, kMusicAtStart, -1.0},
+        PileUpCase{"LoudestMomentMusicFiveDecibelsUp", LoudestMoment, kMusicAtStart + 500, -0.5},
+        PileUpCase{"FirstMarchMusicFiveDecibelsUp", FirstMarch, kMusicAtStart + 500, -0.5},
+        PileUpCase{"LastMarchMusicFiveDecibelsUp", LastMarch, kMusicAtStart + 500, -0.5}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 // The ten effects.
 struct EffectCase {
