@@ -44,6 +44,7 @@ struct Format {
 };
 
 // The eleven cues in their order, with the format each one must have.
+// clang-format off
 constexpr Format kFormats[] = {
     {Cue::Music, 2, 22050, 16, 5303808, false},
     {Cue::DieRolls, 1, 22050, 16, 25342, false},
@@ -57,6 +58,7 @@ constexpr Format kFormats[] = {
     {Cue::FailedThrow, 1, 11025, 8, 1714, false},
     {Cue::GameOver, 1, 11025, 8, 57331, false},
 };
+// clang-format on
 
 std::size_t FrameCount(const Format& f) {
   return f.dataBytes / static_cast<std::size_t>(f.channels * f.bits / 8);
@@ -84,26 +86,21 @@ struct Noise {
 
 // Rounds one channel to the file's steps with triangular dither of up to one
 // step either way, so that a ringing tail sinks into a steady, soft hiss
-// instead of breaking up into steps and then digital silence. In an effect
-// the dither fades in with the sound and stops 10 ms after the last audible
-// sample, so the silence that fills the rest of the file stays silent. The
-// looped music is dithered throughout.
+// instead of breaking up into steps. In an effect the dither fades in with
+// the sound and stops where the sound has ended (it has been faded out to
+// nothing there): the rest of the file is exact silence, with no hiss left
+// over. The looped music is dithered throughout.
 std::vector<long> Quantise(const std::vector<double>& s, int bits, double rate, bool looped,
                            Noise& dither) {
   const double full = bits == 8 ? 127.0 : 32767.0;
-  long last = -1;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (std::fabs(s[i]) * full > 0.25) last = static_cast<long>(i);
-  const double rampIn = 0.002 * rate, rampOut = 0.010 * rate;
+  std::size_t end = s.size();
+  if (!looped) {
+    while (end > 0 && s[end - 1] == 0.0) --end;
+  }
+  const double rampIn = 0.002 * rate;
   std::vector<long> q(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto at = static_cast<double>(i);
-    double amount = 1.0;
-    if (!looped) {
-      amount = std::min(1.0, at / rampIn);
-      if (at > static_cast<double>(last))
-        amount *= std::max(0.0, 1.0 - (at - static_cast<double>(last)) / rampOut);
-    }
+  for (std::size_t i = 0; i < end; ++i) {
+    const double amount = looped ? 1.0 : std::min(1.0, static_cast<double>(i) / rampIn);
     const double d = amount * 0.5 * (dither.Next() + dither.Next());
     const double x = std::clamp(s[i], -1.0, 1.0) * full + d;
     q[i] = std::clamp(std::lround(x), -static_cast<long>(full), static_cast<long>(full));
@@ -112,8 +109,8 @@ std::vector<long> Quantise(const std::vector<double>& s, int bits, double rate, 
 }
 
 // Channels hold samples in -1..1; they are quantised and interleaved.
-bool WriteWave(const std::string& path, const Format& f,
-               const std::vector<std::vector<double>>& ch, bool looped) {
+bool WriteWave(const std::string& path, const Format& f, const std::vector<std::vector<double>>& ch,
+               bool looped) {
   const unsigned blockAlign = static_cast<unsigned>(f.channels * f.bits / 8);
   const std::uint32_t fmtSize = f.longFormatBlock ? 18 : 16;
   std::string out;
@@ -139,7 +136,8 @@ bool WriteWave(const std::string& path, const Format& f,
       if (f.bits == 8) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(128 + q[i])));
       } else {
-        PutU16(out, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q[i]))));
+        PutU16(out,
+               static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q[i]))));
       }
     }
   }
@@ -288,6 +286,71 @@ void Normalise(std::vector<std::vector<double>>& ch, double peakDb) {
     for (double& x : s) x *= k;
 }
 
+// A sound ends where it has died away below `floor` (of full scale): the
+// last `fade` seconds up to that point fade out to nothing, and everything
+// after is silence. Its tail then neither steps into silence where the
+// synthesis stopped nor lingers as hiss once it can no longer be heard.
+void EndCleanly(std::vector<double>& s, double rate, double floor, double fade) {
+  std::size_t end = s.size();
+  while (end > 0 && std::fabs(s[end - 1]) < floor) --end;
+  const auto length = std::min(end, static_cast<std::size_t>(fade * rate));
+  const std::size_t from = end - length;
+  for (std::size_t i = from; i < end; ++i) {
+    const double x = static_cast<double>(i - from) / static_cast<double>(length);
+    s[i] *= 0.5 + 0.5 * std::cos(std::numbers::pi * x);
+  }
+  std::fill(s.begin() + static_cast<long>(end), s.end(), 0.0);
+}
+
+// Holds the loudest moments of a sound under `ceiling` (of full scale) with
+// a gain that dips ahead of each peak and recovers slowly after it, so that
+// the sound as a whole can sit louder under the same peak without an
+// audible squeeze. All channels share the gain; in a looped sound it runs
+// round the loop.
+void Limit(std::vector<std::vector<double>>& ch, double rate, double ceiling, bool loops) {
+  const auto n = static_cast<long>(ch[0].size());
+  const long ahead = std::lround(0.005 * rate);
+  const double recover = std::exp(-1.0 / (0.1 * rate));
+  // A frame near an end: round the loop, or off the sound (-1).
+  auto place = [n, loops](long i) { return loops ? (i % n + n) % n : (i < 0 || i >= n ? -1 : i); };
+  std::vector<double> need(static_cast<std::size_t>(n), 1.0);
+  for (const auto& s : ch)
+    for (std::size_t i = 0; i < need.size(); ++i)
+      need[i] = std::min(need[i], ceiling / std::max(std::fabs(s[i]), 1e-9));
+  // Each dip reaches `ahead` frames to either side: the least need near by.
+  std::vector<double> dip(need.size(), 1.0);
+  for (long i = 0; i < n; ++i) {
+    const double least = need[static_cast<std::size_t>(i)];
+    if (least >= 1.0) continue;
+    for (long k = -ahead; k <= ahead; ++k) {
+      const long j = place(i + k);
+      if (j >= 0)
+        dip[static_cast<std::size_t>(j)] = std::min(dip[static_cast<std::size_t>(j)], least);
+    }
+  }
+  // Falls at once, rises slowly; a loop twice round, so its start knows its end.
+  std::vector<double> gain(need.size());
+  double g = 1.0;
+  for (int round = 0; round < (loops ? 2 : 1); ++round) {
+    for (std::size_t i = 0; i < gain.size(); ++i) {
+      g = std::min(dip[i], recover * g + (1.0 - recover));
+      gain[i] = g;
+    }
+  }
+  // Smoothed over the dip's own width, which never lifts it over a peak.
+  auto gainAt = [&](long i) {
+    const long j = place(i);
+    return j >= 0 ? gain[static_cast<std::size_t>(j)] : 1.0;
+  };
+  double sum = 0.0;
+  for (long k = -ahead; k <= ahead; ++k) sum += gainAt(k);
+  for (long i = 0; i < n; ++i) {
+    const double smooth = sum / static_cast<double>(2 * ahead + 1);
+    for (auto& s : ch) s[static_cast<std::size_t>(i)] *= smooth;
+    sum += gainAt(i + ahead + 1) - gainAt(i - ahead);
+  }
+}
+
 // A gentle one-pole low pass, to soften buzzy voices.
 void LowPass(std::vector<double>& s, double rate, double cutoffHz) {
   const double a = 1.0 - std::exp(-kTwoPi * cutoffHz / rate);
@@ -352,10 +415,10 @@ std::vector<std::vector<double>> Music(const Format& f) {
   const Chord C{0, kMajor}, F{5, kMajor}, G{7, kMajor}, G7{7, kSeventh}, Am{9, kMinor},
       Dm{2, kMinor}, C7{0, kSeventh}, Bb{10, kMajor};
   const std::vector<Chord> chords = {
-      C,  F, C, G,  C,  F, G,  C,   // 1
-      Am, F, C, G,  Am, Dm, G, C,   // 2
-      C,  F, Am, G, C,  F, G,  C,   // 3
-      F,  F, C7, F, Bb, F, G7, G7,  // 4
+      C,  F, C,  G, C,  F,  G,  C,   // 1
+      Am, F, C,  G, Am, Dm, G,  C,   // 2
+      C,  F, Am, G, C,  F,  G,  C,   // 3
+      F,  F, C7, F, Bb, F,  G7, G7,  // 4
   };
 
   const std::vector<Step> main = {
@@ -487,14 +550,14 @@ std::vector<std::vector<double>> Music(const Format& f) {
       const int approach = nextRoot > root ? nextRoot - 1 : nextRoot + 2;
       const int walk[4] = {root, root + chord.tones[1], root + 7, approach};
       for (int b = 0; b < 4; ++b) {
-        Note(left, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
-        Note(right, t0 + b * beat, beat * 0.8, walk[b], 0.3, bass);
+        Note(left, t0 + b * beat, beat * 0.8, walk[b], 0.26, bass);
+        Note(right, t0 + b * beat, beat * 0.8, walk[b], 0.26, bass);
       }
     } else {
       // Oom: root on 1, fifth on 3.
       for (const auto& [b1, note] : {std::pair{0, root}, std::pair{2, fifth}}) {
-        Note(left, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
-        Note(right, t0 + b1 * beat, beat * 0.8, note, 0.33, bass);
+        Note(left, t0 + b1 * beat, beat * 0.8, note, 0.28, bass);
+        Note(right, t0 + b1 * beat, beat * 0.8, note, 0.28, bass);
       }
     }
     // Pah: the chord on 2 and 4, a little to the left; in the first phrase
@@ -516,8 +579,8 @@ std::vector<std::vector<double>> Music(const Format& f) {
     // A soft kick on 1 and 3, hats on the off-beats; a shaker on every
     // sixteenth in the third phrase.
     for (int b1 : {0, 2}) {
-      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
-      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.2);
+      Thud(left, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.14);
+      Thud(right, t0 + b1 * beat, 140.0, 55.0, 0.06, 0.14);
     }
     for (int e = 1; e < 8; e += 2) {
       const double at = t0 + e * beat / 2.0;
@@ -550,6 +613,11 @@ std::vector<std::vector<double>> Music(const Format& f) {
     Bell(right, at, sparkle[phrase][1], 0.05, 0.6);
   }
   std::vector<std::vector<double>> ch{std::move(left.s), std::move(right.s)};
+  // Played 15 dB down from the start, the tune must still carry the game
+  // under the effects: it is held 6.5 dB under its own peaks and sits loud
+  // in its file.
+  Normalise(ch, 0.0);
+  Limit(ch, rate, std::pow(10.0, -6.5 / 20.0), true);
   Normalise(ch, -1.0);
   return ch;
 }
@@ -558,19 +626,55 @@ std::vector<std::vector<double>> Music(const Format& f) {
 
 using Effect = std::function<void(Buffer&, Noise&)>;
 
-// The die rattles: wooden clicks that come quickly and then slow down.
+// One knock of a die: a short, damped wooden tone, its brighter second mode
+// dying sooner, with a little body under it and the rustle of the contact
+// over it; the edge of a felt-soft attack.
+void DieKnock(Buffer& b, Noise& noise, double at, double pitch, double gain) {
+  struct Mode {
+    double ratio, amp, tau;
+  };
+  constexpr Mode kModes[] = {{1.0, 1.0, 0.011}, {2.7, 0.3, 0.003}, {0.3, 0.35, 0.010}};
+  const long first = b.At(at);
+  const long total = b.At(0.05);
+  for (long i = 0; i < total; ++i) {
+    const double t = static_cast<double>(i) / b.rate;
+    const double attack = t < 0.0008 ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / 0.0008) : 1.0;
+    double sum = 0.0;
+    for (const Mode& m : kModes) {
+      const double f = pitch * m.ratio;
+      if (f < 0.45 * b.rate) sum += m.amp * std::exp(-t / m.tau) * std::sin(kTwoPi * f * t);
+    }
+    b.Add(first + i, gain * attack * sum);
+  }
+  Knock(b, noise, at, 2.2 * pitch, 1.5, 0.003, gain);
+}
+
+// The die rattles: two wooden dice tumble out of the hand onto the felt,
+// each with a voice of its own. They knock at uneven, lengthening intervals,
+// now and then twice in quick succession as a corner lands before a face,
+// and come to rest one after the other. No two knocks are alike and the
+// pattern has no beat, so that the rattle heard at every throw does not tire
+// the ear; low, damped knocks keep it soft.
 void Rattle(Buffer& b, Noise& noise) {
-  double t = 0.004;
-  double gap = 0.022;
-  double gain = 1.0;
-  while (t < 0.50) {
-    const double pitch = 1500.0 + 1400.0 * (0.5 + 0.5 * noise.Next());
-    Knock(b, noise, t, pitch, 6.0, 0.012, gain * (0.7 + 0.3 * noise.Next()));
-    Knock(b, noise, t, pitch * 2.3, 4.0, 0.006, gain * 0.4);
-    Thud(b, t, 420.0, 260.0, 0.010, gain * 0.35);
-    t += gap * (0.7 + 0.6 * (0.5 + 0.5 * noise.Next()));
-    gap *= 1.12;
-    gain *= 0.93;
+  struct Die {
+    double at, gap, gain, pitch;
+  };
+  Die dice[] = {{0.004, 0.028, 1.0, 1150.0}, {0.019, 0.033, 0.85, 1500.0}};
+  for (Die& d : dice) {
+    while (d.at < 0.40) {
+      const double pitch = d.pitch * (1.0 + 0.18 * noise.Next());
+      const double gain = d.gain * (0.85 + 0.15 * noise.Next());
+      DieKnock(b, noise, d.at, pitch, gain);
+      if (noise.Next() > 0.45) {
+        DieKnock(b, noise, d.at + 0.007 + 0.003 * (1.0 + noise.Next()), pitch * 1.07, gain * 0.5);
+      }
+      d.at += d.gap * (1.0 + 0.35 * noise.Next());
+      d.gap *= 1.09;
+      d.gain *= 0.985;
+    }
+    // It rocks to rest: a last, lower knock and a small one after it.
+    DieKnock(b, noise, d.at, d.pitch * 0.85, d.gain * 0.9);
+    DieKnock(b, noise, d.at + 0.035, d.pitch * 0.85, d.gain * 0.25);
   }
 }
 
@@ -587,24 +691,30 @@ void Ping(Buffer& b, Noise&) {
   Voice v;
   v.partials = {1.0, 0.12, 0.04};
   v.attack = 0.002;
-  v.decay = 0.035;
+  v.decay = 0.06;
   v.release = 0.02;
-  Note(b, 0.0, 0.035, 79, 0.55, v);     // G5
-  Note(b, 0.032, 0.065, 84, 0.8, v);    // C6
+  Note(b, 0.0, 0.035, 79, 0.55, v);   // G5
+  Note(b, 0.032, 0.065, 84, 0.8, v);  // C6
 }
 
 // A refused click: a soft, low "bup", quick enough that several misclicks
-// in a row stay separate. The rest of the file is silence.
-void Bup(Buffer& b, Noise&) {
-  const long total = b.At(0.11);
+// in a row stay separate. Its upper partials die sooner than its low note,
+// and a felt-muffled knock gives it a body: small speakers, which lose the
+// low note, still give the knock. The rest of the file is silence.
+void Bup(Buffer& b, Noise& noise) {
+  const long total = b.At(0.22);
   double phase = 0.0;
   for (long i = 0; i < total; ++i) {
     const double t = static_cast<double>(i) / b.rate;
     const double f = 196.0 + 70.0 * std::exp(-t / 0.02);
     phase += kTwoPi * f / b.rate;
     const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
-    b.Add(i, env * (std::sin(phase) + 0.25 * std::sin(2.0 * phase)));
+    const double upper = std::exp(-t / 0.02);
+    b.Add(i, env * (std::sin(phase) + 0.45 * std::sin(2.0 * phase) +
+                    upper * (0.5 * std::sin(3.0 * phase) + 0.3 * std::sin(4.0 * phase) +
+                             0.15 * std::sin(5.0 * phase))));
   }
+  Knock(b, noise, 0.0, 850.0, 2.5, 0.012, 0.8);
 }
 
 // A capture: a knock, then a spring that wobbles down.
@@ -675,11 +785,11 @@ void Victory(Buffer& b, Noise& noise) {
   struct {
     double beat, len;
     int note;
-  } tune[] = {{0, 0.5, 67},   {0.5, 0.5, 72}, {1, 0.5, 76},   {1.5, 0.5, 79},  // C
-              {2, 1, 84},     {3, 0.5, 79},   {3.5, 0.5, 76},                  // C
-              {4, 0.5, 77},   {4.5, 0.5, 81}, {5, 1, 84},                      // F
-              {6, 1, 83},     {7, 0.5, 79},   {7.5, 0.5, 77},                  // G7
-              {8, 3.2, 84}};                                                   // C
+  } tune[] = {{0, 0.5, 67}, {0.5, 0.5, 72}, {1, 0.5, 76},   {1.5, 0.5, 79},  // C
+              {2, 1, 84},   {3, 0.5, 79},   {3.5, 0.5, 76},                  // C
+              {4, 0.5, 77}, {4.5, 0.5, 81}, {5, 1, 84},                      // F
+              {6, 1, 83},   {7, 0.5, 79},   {7.5, 0.5, 77},                  // G7
+              {8, 3.2, 84}};                                                 // C
   for (const auto& n : tune) Note(b, n.beat * q, n.len * q * 0.9, n.note, 0.42, v);
   const int roots[] = {48, 48, 53, 55};
   for (int bar = 0; bar < 4; ++bar) {
@@ -698,16 +808,18 @@ void Victory(Buffer& b, Noise& noise) {
   Knock(b, noise, 8 * q, 5000.0, 0.7, 0.25, 0.08);
 }
 
-// A failed throw: a soft, low "bu-bum", two muted notes falling a fourth.
+// A failed throw: a soft, low "bu-bum", two muted notes falling a fourth,
+// struck like a soft mallet on a wooden bar: the bar's ring two octaves up
+// carries them on small speakers, which lose the low notes.
 void Nope(Buffer& b, Noise&) {
   Voice v;
-  v.partials = {1.0, 0.2, 0.05};
+  v.partials = {1.0, 0.35, 0.25, 0.5, 0.12, 0.06};
   v.attack = 0.006;
   v.decay = 0.04;
   v.release = 0.02;
-  Note(b, 0.0, 0.045, 57, 0.6, v);    // A3
-  Note(b, 0.055, 0.06, 52, 0.7, v);   // E3
-  LowPass(b.s, b.rate, 900.0);
+  Note(b, 0.0, 0.045, 57, 0.6, v);   // A3
+  Note(b, 0.055, 0.06, 52, 0.7, v);  // E3
+  LowPass(b.s, b.rate, 1800.0);
 }
 
 // The game is over: a calm coda in the march's key and beat. It enters
@@ -750,8 +862,9 @@ void Closing(Buffer& b, Noise&) {
 
 struct EffectPlan {
   Effect draw;
-  double peakDb;  // sounds met often, or after a mistake, sit lower
+  double peakDb;
   double fadeOut;
+  double heldDb = 0.0;  // how far its loudest moments are held down
 };
 
 std::vector<double> RenderEffect(const Format& f, const EffectPlan& plan) {
@@ -760,7 +873,15 @@ std::vector<double> RenderEffect(const Format& f, const EffectPlan& plan) {
   plan.draw(b, noise);
   std::vector<std::vector<double>> ch{std::move(b.s)};
   Fade(ch[0], f.rate, 0.002, plan.fadeOut);
+  if (plan.heldDb > 0.0) {
+    Normalise(ch, 0.0);
+    Limit(ch, f.rate, std::pow(10.0, -plan.heldDb / 20.0), false);
+  }
   Normalise(ch, plan.peakDb);
+  // Below one and a half 8-bit steps a tail is lost in the dither's hiss;
+  // a 16-bit one ends far under anything heard.
+  const double floor = f.bits == 8 ? 1.5 / 127.0 : std::pow(10.0, -66.0 / 20.0);
+  EndCleanly(ch[0], f.rate, floor, 0.025);
   return ch[0];
 }
 
@@ -772,10 +893,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  // Each effect's peak sets where it sits against the music at the music
+  // slider's start, 15 dB down: the rattle, heard at every throw, at most
+  // 6 dB over it; the moves a little more, the finishes' tunes so that they
+  // stand out without blaring over the game; and every peak leaves room for
+  // the others it may meet.
   const EffectPlan plans[] = {
-      {nullptr, 0, 0},      {Rattle, -1.0, 0.03}, {Tock, -6.0, 0.01},    {Bup, -9.0, 0.03},
-      {Boing, -1.0, 0.05},  {Ping, -3.0, 0.01},   {Fanfare, -3.0, 0.05}, {Chime, -2.0, 0.3},
-      {Victory, -1.0, 0.2}, {Nope, -9.0, 0.01},   {Closing, -1.0, 0.4},
+      {nullptr, 0, 0},      {Rattle, -6.7, 0.03, 3.0}, {Tock, -6.0, 0.01},    {Bup, -6.0, 0.03},
+      {Boing, -6.2, 0.05},  {Ping, -7.4, 0.01},        {Fanfare, -4.9, 0.05}, {Chime, -6.7, 0.3},
+      {Victory, -9.0, 0.2}, {Nope, -8.0, 0.01},        {Closing, -9.8, 0.4},
   };
   for (int cue = 0; cue < 11; ++cue) {
     const Format& f = kFormats[cue];

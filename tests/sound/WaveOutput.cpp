@@ -113,18 +113,31 @@ Output ReadOutput() {
   return out;
 }
 
-std::vector<float> CueSamples(int cue, int channel) {
+namespace {
+
+QByteArray CueFile(int cue) {
   QFile file(QStringLiteral(":/sounds/%1.wav")
                  .arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)])));
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing sound");
-  const QByteArray bytes = file.readAll();
+  return file.readAll();
+}
+
+WaveData Parsed(const QByteArray& bytes) {
   const auto wave =
       ParseWave(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!wave) throw std::runtime_error("bad sound");
+  return *wave;
+}
+
+}  // namespace
+
+std::vector<float> CueSamples(int cue, int channel) {
+  const QByteArray bytes = CueFile(cue);
+  const WaveData wave = Parsed(bytes);
   std::vector<float> samples;
-  const auto& s = wave->samples;
-  const std::size_t width = static_cast<std::size_t>(wave->bitsPerSample / 8);
-  const std::size_t frame = width * static_cast<std::size_t>(wave->channels);
+  const auto& s = wave.samples;
+  const std::size_t width = static_cast<std::size_t>(wave.bitsPerSample / 8);
+  const std::size_t frame = width * static_cast<std::size_t>(wave.channels);
   for (std::size_t p = static_cast<std::size_t>(channel) * width; p + width <= s.size();
        p += frame) {
     if (width == 1) {
@@ -137,6 +150,10 @@ std::vector<float> CueSamples(int cue, int channel) {
   }
   return samples;
 }
+
+int CueRate(int cue) { return Parsed(CueFile(cue)).sampleRate; }
+
+int CueBits(int cue) { return Parsed(CueFile(cue)).bitsPerSample; }
 
 Match FindIn(const std::vector<float>& out, const std::vector<float>& part, std::size_t from) {
   // Find the place with a short probe from where the part is loud, then

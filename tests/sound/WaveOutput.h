@@ -51,8 +51,11 @@ struct Output {
 };
 Output ReadOutput();
 
-// The samples of one channel of a built-in sound, scaled to -1..1.
+// The samples of one channel of a built-in sound, scaled to -1..1; their
+// rate and bits per sample.
 std::vector<float> CueSamples(int cue, int channel = 0);
+int CueRate(int cue);
+int CueBits(int cue);
 
 // Where `part` best matches inside `out` (least squares, searched from
 // `from`), with its gain there and the remaining error relative to it.
