@@ -245,8 +245,9 @@ struct OpenAlSound::Device {
     if (!d->device) return nullptr;
     // Room for many overlapping voices: a quickly dragged slider or quick
     // clicks may start dozens at once. No effect sends: the game has none.
-    // No limiter: it would cost a share of a core for as long as the music
-    // plays, and the output clamps what goes past full scale. Mixed at the
+    // The output's limiter holds the mix under full scale: near the top of
+    // the music slider a pile of effects at a finish would pass it and be
+    // clipped; below full scale it leaves the mix as it is. Mixed at the
     // cues' own highest rate: a faster mix would add nothing to hear and
     // cost its share of a core as long as the music plays; the sound server
     // brings it up to the speakers' rate. A rate set in the user's OpenAL
@@ -254,7 +255,7 @@ struct OpenAlSound::Device {
     std::vector<ALCint> attributes = {ALC_FREQUENCY,      kMixRate, ALC_MONO_SOURCES,        1020,
                                       ALC_STEREO_SOURCES, 4,        ALC_MAX_AUXILIARY_SENDS, 0};
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
-      attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+      attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
     }
     attributes.push_back(0);
     d->context = alcCreateContext(d->device, attributes.data());

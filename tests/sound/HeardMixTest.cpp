@@ -276,7 +276,8 @@ struct PileUpCase {
   const char* what;
   Stretch (*find)(const CueMixer&, const std::vector<CueAt>&, int musicLevel);
   int musicLevel;
-  double mostDb;  // the loudest sample the output may write
+  double mostDb;                   // the loudest sample the output may write
+  bool throughTheLimiter = false;  // the output's limiter on, as in the game
 };
 
 void PrintTo(const PileUpCase& c, std::ostream* os) { *os << c.what; }
@@ -286,11 +287,15 @@ class PileUp : public ::testing::TestWithParam<PileUpCase> {};
 // The loudest moments the rules make, played through the output itself: at
 // the start levels the sounds' own headroom keeps them a decibel clear of
 // full scale, and with the music raised by 5 dB they still stay under it.
-// (Within 6 dB of the top the music's own peaks leave no such room: a pile
-// of effects there can pass full scale.)
+// Within 6 dB of the top the music's own peaks leave no such room: a pile of
+// effects there would pass full scale, and the output's limiter holds it.
 TEST_P(PileUp, StaysUnderFullScale) {
   const PileUpCase& c = GetParam();
-  testing::UseWaveOutput();
+  if (c.throughTheLimiter) {
+    if (!testing::UseWaveOutputWithTheGamesLimiter()) GTEST_SKIP() << "needs a process of its own";
+  } else {
+    testing::UseWaveOutput();
+  }
   const CueMixer mixer;
   const Stretch stretch = c.find(mixer, testing::ComputerGame(100), c.musicLevel);
   ASSERT_LT(stretch.toMs - stretch.fromMs, 15000) << "not a moment";
@@ -322,7 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         PileUpCase{"LastMarchUnderTheClosingTune", LastMarch, kMusicAtStart, -1.0},
         PileUpCase{"LoudestMomentMusicFiveDecibelsUp", LoudestMoment, kMusicAtStart + 500, -0.5},
         PileUpCase{"FirstMarchMusicFiveDecibelsUp", FirstMarch, kMusicAtStart + 500, -0.5},
-        PileUpCase{"LastMarchMusicFiveDecibelsUp", LastMarch, kMusicAtStart + 500, -0.5}),
+        PileUpCase{"LastMarchMusicFiveDecibelsUp", LastMarch, kMusicAtStart + 500, -0.5},
+        PileUpCase{"LoudestMomentMusicAtTheTop", LoudestMoment, 0, 0.0, true},
+        PileUpCase{"FirstMarchMusicAtTheTop", FirstMarch, 0, 0.0, true},
+        PileUpCase{"LastMarchMusicAtTheTop", LastMarch, 0, 0.0, true}),
     [](const auto& param) { return std::string(param.param.what); });
 
 // The ten effects.

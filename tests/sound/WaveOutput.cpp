@@ -28,6 +28,8 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 
 namespace {
 OutputSamples chosenSamples = OutputSamples::Float;
+bool gamesLimiter = false;
+bool writtenWithTheGamesLimiter = false;
 }  // namespace
 
 bool UseWaveOutput(OutputSamples samples) {
@@ -37,6 +39,12 @@ bool UseWaveOutput(OutputSamples samples) {
   return first == samples;
 }
 
+bool UseWaveOutputWithTheGamesLimiter() {
+  gamesLimiter = true;
+  UseWaveOutput();
+  return writtenWithTheGamesLimiter;
+}
+
 const std::filesystem::path& UseWaveOutput() {
   static const std::filesystem::path file = [] {
     char pattern[] = "/tmp/kavrone-sound-XXXXXX";
@@ -44,6 +52,7 @@ const std::filesystem::path& UseWaveOutput() {
     const std::filesystem::path dir = pattern;
     const auto out = dir / "out.wav";
     std::ofstream conf(dir / "alsoft.conf");
+    writtenWithTheGamesLimiter = gamesLimiter;
     conf << "[general]\n"
             "drivers = wave\n"
             "frequency = "
@@ -51,10 +60,9 @@ const std::filesystem::path& UseWaveOutput() {
          << "\n"
             "channels = stereo\n"
             "sample-type = "
-         << (chosenSamples == OutputSamples::Float ? "float32" : "int16")
-         << "\n"
-            "output-limiter = false\n"
-            "dither = false\n"
+         << (chosenSamples == OutputSamples::Float ? "float32" : "int16") << "\n"
+         << (gamesLimiter ? "" : "output-limiter = false\n")
+         << "dither = false\n"
             "period_size = 256\n"
             "[wave]\n"
             "file = "

@@ -21,6 +21,8 @@ const std::filesystem::path& UseWaveOutput();
 // holds; false when an earlier one differs.
 enum class OutputSamples { Float, Int16 };
 bool UseWaveOutput(OutputSamples samples);
+// The same with the output's limiter as the game sets it, instead of off.
+bool UseWaveOutputWithTheGamesLimiter();
 
 constexpr int kOutputRate = 22050;
 
