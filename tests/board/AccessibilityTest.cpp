@@ -453,6 +453,55 @@ INSTANTIATE_TEST_SUITE_P(
                  "Appuyez sur le dé pour lancer."}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A release is a throw only after a press that rolled: let go before the
+// first face it throws nothing, and a release with no roll says nothing.
+TEST_F(AccessibilityTest, AReleaseIsToldAsAThrowOnlyAfterARoll) {
+  ChooseEnglish();
+  Game& game = window->GetGame();
+  qsizetype before = Spoken().Announcements().size();
+  // No press: nothing rolled, though the rules count the release.
+  game.ReleaseDie();
+  Settle();
+  EXPECT_EQ(Spoken().Announcements().mid(before),
+            QStringList({QStringLiteral("No six: throw again.")}));
+  before = Spoken().Announcements().size();
+  game.PressDie();
+  game.ReleaseDie();  // before the die's first face
+  Settle();
+  EXPECT_EQ(Spoken().Announcements().mid(before).first(2),
+            QStringList({QStringLiteral("Red player threw nothing."),
+                         QStringLiteral("No six: throw again.")}));
+}
+
+// What a slider, a seat and the die say as they change.
+TEST_F(AccessibilityTest, SlidersSeatsAndTheLanguageAreToldAsTheyChange) {
+  ChooseEnglish();
+  ui->effectsSlider->setValue(200);
+  ui->musicSlider->setValue(1);
+  Settle();
+  EXPECT_EQ(Description(Of(ui->effectsSlider)), QStringLiteral("silent"));
+  EXPECT_EQ(Description(Of(ui->musicSlider)), QStringLiteral("-0.5 dB"));
+
+  // A name typed for a person's seat is part of what the seat says.
+  QTest::keyClicks(ui->nameEdits[3], QStringLiteral("Bert"));
+  Settle();
+  EXPECT_EQ(Description(Seat(3)), QStringLiteral("Human, Bert"));
+
+  // What was said in another language is not said again in this one.
+  Game& game = window->GetGame();
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 2; });
+  game.ReleaseDie();
+  Settle();
+  ASSERT_TRUE(Description(Die()).contains(QStringLiteral("Red player throws 2.")));
+  ui->flags[0]->click();
+  Settle();
+  EXPECT_FALSE(Description(Die()).contains(QStringLiteral("throws")))
+      << Description(Die()).toStdString();
+  EXPECT_FALSE(Description(Die()).contains(QString::fromUtf8("hodil")))
+      << Description(Die()).toStdString();
+}
+
 // --- A whole game --------------------------------------------------------------
 
 TEST_F(AccessibilityTest, AOneSeatGameIsPlayedToItsEndThroughTheAccessibilityInterfaceAlone) {
