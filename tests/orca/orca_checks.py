@@ -256,6 +256,9 @@ def check_turns(driver):
             except orca_session.SessionError:
                 check(f"{name}: a computer's throw", False, f"heard {session.said(mark)}")
             run("seats NNNN")
+            # The computer's steps already on their way still run; the next
+            # language's turns begin once they have.
+            run("wait-quiet", timeout=15)
 
 
 # ---------------------------------------------------------- A whole game

@@ -9,6 +9,9 @@
 //   throw FACE          the player on turn throws FACE
 //   move P F            a click on figure F of player P
 //   wait-turn P         until player P is on turn and may throw
+//   wait-quiet          until no computer step is pending and the die is
+//                       still: a computer's step outlives its seat's kind and
+//                       a new game, and would act for whoever is on turn
 //
 // Each command answers "ok" once what it started has come to rest (a move
 // that ends the game, once the game-over message is open), or "error: ..."
@@ -87,6 +90,16 @@ class Script {
     } else if (verb == QLatin1String("wait-turn")) {
       const int player = number(1);
       WhenTrue([this, player] { return game_.PlayerOnTurn() == player && game_.MayThrow(); });
+      return;
+    } else if (verb == QLatin1String("wait-quiet")) {
+      WhenTrue([this] {
+        const WindowTable& table = window_.GetTable();
+        for (TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
+                               TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove}) {
+          if (table.IsArmed(step)) return false;
+        }
+        return true;
+      });
       return;
     } else {
       std::printf("error: %s\n", qPrintable(line));
