@@ -3,10 +3,11 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "EndProcess.h"
 #include "GameStyle.h"
 #include "GameWindow.h"
 #include "Languages.h"
@@ -40,7 +41,6 @@ int main(int argc, char* argv[]) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   int status = 0;
-  bool soundStillOpening = false;
   {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrone"));
@@ -49,12 +49,7 @@ int main(int argc, char* argv[]) {
     // Once the window's first picture is on the screen: the task-bar icon,
     // then the built-in data the window read is let go of, then the sound
     // output opens.
-    kavrone::OpenAlSound* output = nullptr;
-    kavrone::LateSound sound([&output] {
-      auto opened = std::make_unique<kavrone::OpenAlSound>();
-      output = opened.get();
-      return opened;
-    });
+    kavrone::LateSound sound([] { return std::make_unique<kavrone::OpenAlSound>(); });
     kavrone::GameWindow window(sound);
     window.move(kavrone::GameWindow::CentredPlace(QGuiApplication::primaryScreen()->virtualSize()));
     window.Start();
@@ -68,14 +63,10 @@ int main(int argc, char* argv[]) {
     window.show();
     window.activateWindow();
     status = app.exec();
-    soundStillOpening = output && output->StillOpening();
   }
-  // A sound server that never answered keeps a thread inside the sound
-  // libraries; their teardown at exit must not run under it. The game has
-  // nothing left to save.
-  if (soundStillOpening) {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
-  return status;
+  // The window is gone; a sound output still opening has a tenth of a
+  // second to end. A sound server that never answers keeps its thread
+  // inside the sound libraries, and the game, with nothing left to save,
+  // ends without their teardown.
+  kavrone::EndProcess(status, std::chrono::milliseconds(100));
 }
