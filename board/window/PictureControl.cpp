@@ -51,6 +51,9 @@ PictureControl::PictureControl(QWidget* parent, const QString& name, QRect geome
 }
 
 void PictureControl::SetPicture(std::shared_ptr<Picture> picture) {
+  // The picture it shows already: nothing to draw again (the die is given
+  // its blank face at every turn, also when it shows it).
+  if (picture == picture_) return;
   picture_ = std::move(picture);
   update();
 }
