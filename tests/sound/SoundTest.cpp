@@ -145,6 +145,8 @@ TEST_P(WhileOpening, CallReturnsAtOnce) {
   const bool ready = sound.IsOpen();
   called.set_value();
   watchdog.join();
+  // The device opens now; the process ends once it has, not under it.
+  sound.WaitUntilLoaded(testing::kOpening);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ready);
 }
