@@ -1,7 +1,9 @@
 // What a player hears: the cues and the music mixed over whole games at the
 // sliders' start levels, measured as loudness (EBU R128) and peaks; the
-// loudest moments played through the output itself; what a laptop's small
-// speakers leave of each cue; and how each cue ends.
+// loudest moments played through the game's own output, offline; what a
+// laptop's small speakers leave of each cue; and how each cue ends. The
+// check that the mix measured is the output's plays through a real output
+// device, in real time (3.5 s).
 #include <gtest/gtest.h>
 
 #include <algorithm>
