@@ -146,6 +146,9 @@ TEST_P(WhileOpening, CallReturnsAtOnce) {
   const bool ready = sound.IsOpen();
   callsDone.set_value();
   watchdog.join();
+  // The output ends its opening before the test does: the program must not
+  // end while the loading thread is still inside the sound library.
+  sound.WaitUntilLoaded(testing::kOpening);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ready);
 }
