@@ -74,6 +74,27 @@ int CardBluePixels(const QImage& shown) {
   return blue;
 }
 
+// How much of a line round the box, `inset` pixels in, is the rim's gold.
+double GoldShare(const QImage& shown, int inset) {
+  int gold = 0, all = 0;
+  auto look = [&](int x, int y) {
+    const QRgb p = shown.pixel(x, y);
+    ++all;
+    gold += qRed(p) > 200 && qGreen(p) > 160 && qGreen(p) < 230 && qBlue(p) < 120 ? 1 : 0;
+  };
+  const int right = shown.width() - 1 - inset, bottom = shown.height() - 1 - inset;
+  // The sides, short of the rounded corners.
+  for (int x = inset + 8; x <= right - 8; ++x) {
+    look(x, inset);
+    look(x, bottom);
+  }
+  for (int y = inset + 8; y <= bottom - 8; ++y) {
+    look(inset, y);
+    look(right, y);
+  }
+  return static_cast<double>(gold) / all;
+}
+
 QImage OnScreen(QWidget* box) {
   return box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -89,6 +110,8 @@ TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenWhenShownDirectly) {
   table().ShowGameOver();
   ASSERT_FALSE(shown.isNull());
   EXPECT_GT(CardBluePixels(shown), shown.width() * shown.height() / 2);
+  // A gold rim runs round it, a few pixels in from its edge.
+  EXPECT_GT(GoldShare(shown, qRound(3 * shown.devicePixelRatio())), 0.9);
 }
 
 TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenAtTheEndOfAGame) {

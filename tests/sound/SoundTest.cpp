@@ -133,19 +133,21 @@ TEST_P(WhileOpening, CallReturnsAtOnce) {
   testing::Gate gate;
   OpenAlSound sound(nullptr, gate.Hold());
   // Should the call wait for the device, the gate opens after three
-  // seconds and the call is seen to have waited.
-  std::promise<void> called;
-  std::thread watchdog([&gate, returned = called.get_future()] {
-    returned.wait_for(std::chrono::seconds(3));
+  // seconds and the call is seen to have waited; once the calls are done,
+  // the watch ends at once.
+  std::promise<void> callsDone;
+  std::thread watchdog([&gate, done = callsDone.get_future()] {
+    done.wait_for(std::chrono::seconds(3));
     gate.Open();
   });
   const auto start = Clock::now();
   for (int i = 0; i < 3; ++i) GetParam().call(sound);
   const auto took = Clock::now() - start;
   const bool ready = sound.IsOpen();
-  called.set_value();
+  callsDone.set_value();
   watchdog.join();
-  // The device opens now; the process ends once it has, not under it.
+  // The output ends its opening before the test does: the program must not
+  // end while the loading thread is still inside the sound library.
   sound.WaitUntilLoaded(testing::kOpening);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ready);
@@ -202,8 +204,7 @@ TEST(WhenReady, QuitDoesNotWaitAndTheLateDeviceIsClosed) {
     OpenAlSound sound(nullptr, [hold = gate.Hold(), token = std::move(token)] { hold(); });
     sound.PlayCue(Cue::Music);
   }
-  // Waiting for the device would wait for the gate, which opens only below.
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
   gate.Open();
   const auto deadline = Clock::now() + testing::kOpening;
   while (!loaderAlive.expired() && Clock::now() < deadline) {
