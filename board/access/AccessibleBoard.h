@@ -50,6 +50,13 @@ class AccessibleBoard : public QObject, public TableEvents {
   void ThrowDieSoon();
   void MoveFigureSoon(int player, int figure);
 
+  // The clock the board reckons how far a screen reader has got with: a
+  // steady one in milliseconds, a test's own in tests.
+  void SetClock(std::function<qint64()> now) {
+    now_ = std::move(now);
+    saidBy_ = 0;
+  }
+
   // Every line spoken since the window was built, oldest first.
   const QStringList& Announcements() const { return announcements_; }
   // Speaks what is pending and brings every description up to date now.
@@ -86,6 +93,12 @@ class AccessibleBoard : public QObject, public TableEvents {
   QString PlacesTaken() const;
   // "Figures that can move: 1, 3." when any can.
   QString MovableFigures(int player) const;
+  // A computer plays the turn under way: it is told briefly.
+  bool ComputerPlays() const;
+  // The computer's turn in one line: its colour, its faces, what came of
+  // them; while earlier news is still being said, the shorter outcome and no
+  // faces, or nothing of a minor turn.
+  void SayBriefly(const QString& outcome, const QString& hurried, bool minor);
 
   const BoardControls& controls_;
   const GameView& game_;
@@ -100,6 +113,12 @@ class AccessibleBoard : public QObject, public TableEvents {
   QString news_;         // the lines spoken last
   QStringList announcements_;
   QString capturedLine_;  // said after the move that captured
+  int capturedPlayer_ = 0;
+  int capturedFigure_ = 0;
+  QStringList briefFaces_;     // the faces of the computer's turn under way
+  bool computerTurn_ = false;  // the last throw was the computer's
+  std::function<qint64()> now_;
+  qint64 saidBy_ = 0;  // when what was told will have been said
   Cue moveCue_ = Cue::Music;
   bool moving_ = false;
   bool rolling_ = false;

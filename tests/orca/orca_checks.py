@@ -27,6 +27,7 @@ LANGUAGES = [
         "effects": "Hlasitost zvuků", "music": "Hlasitost hudby",
         "full": "plná hlasitost", "music_level": "-15,0 dB",
         "seats": ["Červený hráč", "Zelený hráč", "Žlutý hráč", "Modrý hráč"],
+        "colours": ["Červený", "Zelený", "Žlutý", "Modrý"], "colon": ":",
         "in_list": "červený hráč",
         "edits": ["Jméno červeného hráče", "Jméno zeleného hráče", "Jméno žlutého hráče",
                   "Jméno modrého hráče"],
@@ -55,6 +56,7 @@ LANGUAGES = [
         "effects": "Volume des effets", "music": "Volume de la musique",
         "full": "volume maximal", "music_level": "-15,0 dB",
         "seats": ["Le joueur rouge", "Le joueur vert", "Le joueur jaune", "Le joueur bleu"],
+        "colours": ["Rouge", "Vert", "Jaune", "Bleu"], "colon": " :",
         "in_list": "le joueur rouge",
         "edits": ["Nom du joueur rouge", "Nom du joueur vert", "Nom du joueur jaune",
                   "Nom du joueur bleu"],
@@ -83,6 +85,7 @@ LANGUAGES = [
         "effects": "Effects volume", "music": "Music volume",
         "full": "full level", "music_level": "-15.0 dB",
         "seats": ["Red player", "Green player", "Yellow player", "Blue player"],
+        "colours": ["Red", "Green", "Yellow", "Blue"], "colon": ":",
         "in_list": "Red player",
         "edits": ["Red player's name", "Green player's name", "Yellow player's name",
                   "Blue player's name"],
@@ -245,13 +248,15 @@ def check_turns(driver):
             session.wait_speech(r"^OK push button", timeout=10)
             session.key("Return")
             session.settle()
-            # A computer seat's turn is told as a person's is.
+            # A computer seat's turn is told in one short line: its colour,
+            # its faces, what came of them.
             run("seats NCNN")
             mark = session.mark()
             run("new")
             try:
-                spoken = session.wait_speech(t["throws"].replace("%s", re.escape(green))
-                                             .replace("%d", r"\d"), since=mark, timeout=10)
+                spoken = session.wait_speech(
+                    rf"^{re.escape(t['colours'][1])} [1-6](, [1-6])*{t['colon']} \w",
+                    since=mark, timeout=10)
                 check(f"{name}: a computer's throw", True)
             except orca_session.SessionError:
                 check(f"{name}: a computer's throw", False, f"heard {session.said(mark)}")
