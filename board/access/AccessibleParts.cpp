@@ -1,9 +1,13 @@
 #include "AccessibleParts.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <array>
 
@@ -18,8 +22,22 @@ QAccessibleInterface* InterfaceOf(QObject* object) {
   return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
 
+// A place on the screen as the screen counts it. The toolkit hands out
+// places in its own units, which the window's scale makes larger on the
+// screen; a screen reader clicks in the screen's pixels.
+QRect OnScreen(const QWidget* widget, const QRect& place) {
+  const QWindow* window = widget->window()->windowHandle();
+  const qreal scale = window ? window->devicePixelRatio() : 1.0;
+  if (qFuzzyCompare(scale, 1.0)) return place;
+  const QScreen* screen = window->screen();
+  const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
+  const auto map = [&](QPointF point) { return origin + (point - origin) * scale; };
+  return QRectF(map(QPointF(place.topLeft())),
+                map(QPointF(place.topLeft() + QPoint(place.width(), place.height()))))
+      .toAlignedRect();
+}
 QRect GlobalRect(const QWidget* widget) {
-  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  return OnScreen(widget, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
 }
 
 template <class List>
@@ -54,6 +72,7 @@ class ListingPart : public QAccessibleWidget {
     }
     return nullptr;
   }
+  QRect rect() const override { return GlobalRect(widget()); }
 
  protected:
   virtual std::vector<QAccessibleInterface*> Listed() const = 0;
@@ -132,7 +151,7 @@ class PiecePart : public QAccessibleWidget {
     // Where the die is drawn, also for its focus holder: a click there
     // reaches the die.
     if (info_.piece == Piece::Die) return GlobalRect(board_.Controls().die);
-    return QAccessibleWidget::rect();
+    return GlobalRect(widget());
   }
 
   QStringList actionNames() const override {
@@ -169,6 +188,7 @@ class SeatMemberPart : public QAccessibleWidget {
       : QAccessibleWidget(widget, role), board_(board), player_(player) {}
 
   QAccessibleInterface* parent() const override { return board_.SeatGroup(player_); }
+  QRect rect() const override { return GlobalRect(widget()); }
 
  protected:
   AccessibleBoard& board_;
@@ -252,7 +272,7 @@ class NameEditPart : public SeatMemberPart,
     const int x = metrics.horizontalAdvance(text.left(offset));
     const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
     const QPoint corner = Edit()->mapToGlobal(inside.topLeft());
-    return QRect(corner.x() + x, corner.y(), width, inside.height());
+    return OnScreen(Edit(), QRect(corner.x() + x, corner.y(), width, inside.height()));
   }
   int offsetAtPoint(const QPoint& point) const override {
     for (int i = 0; i < characterCount(); ++i) {
@@ -278,6 +298,60 @@ class NameEditPart : public SeatMemberPart,
 
  private:
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// A push button down the card's side, where it is on the screen.
+class ButtonPart : public QAccessibleWidget {
+ public:
+  explicit ButtonPart(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {
+    addControllingSignal(QStringLiteral("clicked(bool)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    QString text = QAccessibleWidget::text(kind);
+    // Named by its caption, as the toolkit's own button is, unless named.
+    if (kind == QAccessible::Name && text.isEmpty()) text = Button()->text().remove(u'&');
+    return text;
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+  QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (Button()->isEnabled()) Button()->animateClick();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+ private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// A volume slider with its position, where it is on the screen.
+class SliderPart : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit SliderPart(QAbstractSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return QString::number(Slider()->value());
+    return QAccessibleWidget::text(kind);
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QVariant currentValue() const override { return Slider()->value(); }
+  void setCurrentValue(const QVariant& value) override { Slider()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return Slider()->maximum(); }
+  QVariant minimumValue() const override { return Slider()->minimum(); }
+  QVariant minimumStepSize() const override { return Slider()->singleStep(); }
+
+ private:
+  QAbstractSlider* Slider() const { return static_cast<QAbstractSlider*>(widget()); }
 };
 
 // One player's seat: the seat box, the name edit, then the four figures.
@@ -408,6 +482,12 @@ AccessibleParts::AccessibleParts(AccessibleBoard& board) {
   for (std::size_t i = 0; i < kNotices; ++i) notices_.push_back(take(new NoticePart(board)));
   take(new WindowPart(board, c.window));
   take(new BoardPart(board, c.board));
+  for (QPushButton* button :
+       {c.newGameButton, c.minimiseButton, c.quitButton, c.flags[0], c.flags[1], c.flags[2]}) {
+    take(new ButtonPart(button));
+  }
+  take(new SliderPart(c.effectsSlider));
+  take(new SliderPart(c.musicSlider));
   take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}, &notices_));
