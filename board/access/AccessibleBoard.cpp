@@ -1,6 +1,8 @@
 #include "AccessibleBoard.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -57,9 +59,17 @@ AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& 
   connect(controls_.musicSlider, &QSlider::valueChanged, this, [this] { Changed(); });
   ApplyNames();
   Refresh(false);
+  qApp->installEventFilter(this);
 }
 
 AccessibleBoard::~AccessibleBoard() = default;
+
+bool AccessibleBoard::eventFilter(QObject* watched, QEvent* event) {
+  // A screen reader stops speaking at a key or a click, whatever it was
+  // still saying.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) Hush();
+  return QObject::eventFilter(watched, event);
+}
 
 void AccessibleBoard::LanguageChosen(Language language) {
   language_ = language;

@@ -57,6 +57,10 @@ class AccessibleBoard : public QObject, public TableEvents {
     saidBy_ = 0;
   }
 
+  // Takes it that a screen reader has said all that was told, as when its
+  // speech was stopped: it stops at every key and every click.
+  void Hush() { saidBy_ = 0; }
+
   // Every line spoken since the window was built, oldest first.
   const QStringList& Announcements() const { return announcements_; }
   // Speaks what is pending and brings every description up to date now.
@@ -78,6 +82,9 @@ class AccessibleBoard : public QObject, public TableEvents {
   QString SeatBoxName(int player) const;
   QString SeatDescription(int player) const;
   QString ActionDescription(Piece piece) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Anything that may change what the descriptions say.

@@ -4,7 +4,9 @@ player meets it. Each check runs the program under Orca in a private session
 (scripts/orca_session) and reads what Orca says from its debug log.
 
     orca_checks.py tab-stops GAME          every Tab stop in each language
-    orca_checks.py turns SCRIPTED_TURNS    each kind of event in each language
+    orca_checks.py turns SCRIPTED_TURNS N  each kind of event in language N (0 Czech,
+                                           1 French, 2 English), a person's and a
+                                           computer's
     orca_checks.py one-seat-game GAME      a whole game by Orca's own keys
 
 Exit status 0 when every check held.
@@ -28,7 +30,12 @@ LANGUAGES = [
         "full": "plná hlasitost", "music_level": "-15,0 dB",
         "seats": ["Červený hráč", "Zelený hráč", "Žlutý hráč", "Modrý hráč"],
         "colours": ["Červený", "Zelený", "Žlutý", "Modrý"], "colon": ":",
-        "in_list": "červený hráč",
+        "objects": ["červenou figurku %d", "zelenou figurku %d", "žlutou figurku %d",
+                    "modrou figurku %d"],
+        "b_enters": "figurka %d nasazena", "b_moves": "figurka %d na %d",
+        "b_home": "figurka %d do domečku, pole %d", "b_captures": "%s, vyhazuje %s",
+        "b_no_six": "bez šestky", "b_no_move": "nemůže táhnout", "b_place": "%s: %s místo.",
+        "in_list": "červený hráč", "in_list_green": "zelený hráč",
         "edits": ["Jméno červeného hráče", "Jméno zeleného hráče", "Jméno žlutého hráče",
                   "Jméno modrého hráče"],
         "hints": ["Kdo hraje za červeného: Nikdo, Počítač nebo Člověk",
@@ -57,7 +64,11 @@ LANGUAGES = [
         "full": "volume maximal", "music_level": "-15,0 dB",
         "seats": ["Le joueur rouge", "Le joueur vert", "Le joueur jaune", "Le joueur bleu"],
         "colours": ["Rouge", "Vert", "Jaune", "Bleu"], "colon": " :",
-        "in_list": "le joueur rouge",
+        "objects": ["le pion rouge %d", "le pion vert %d", "le pion jaune %d", "le pion bleu %d"],
+        "b_enters": "pion %d entre", "b_moves": "pion %d sur %d",
+        "b_home": "pion %d à l'arrivée, case %d", "b_captures": "%s, prend %s",
+        "b_no_six": "pas de six", "b_no_move": "pas de coup", "b_place": "%s : %s place.",
+        "in_list": "le joueur rouge", "in_list_green": "le joueur vert",
         "edits": ["Nom du joueur rouge", "Nom du joueur vert", "Nom du joueur jaune",
                   "Nom du joueur bleu"],
         "hints": ["Qui joue les rouges : Personne, L`ordinateur ou L`homme",
@@ -86,7 +97,11 @@ LANGUAGES = [
         "full": "full level", "music_level": "-15.0 dB",
         "seats": ["Red player", "Green player", "Yellow player", "Blue player"],
         "colours": ["Red", "Green", "Yellow", "Blue"], "colon": ":",
-        "in_list": "Red player",
+        "objects": ["Red figure %d", "Green figure %d", "Yellow figure %d", "Blue figure %d"],
+        "b_enters": "figure %d enters", "b_moves": "figure %d to %d",
+        "b_home": "figure %d home, slot %d", "b_captures": "%s, captures %s",
+        "b_no_six": "no six", "b_no_move": "no move", "b_place": "%s: %s place.",
+        "in_list": "Red player", "in_list_green": "Green player",
         "edits": ["Red player's name", "Green player's name", "Yellow player's name",
                   "Blue player's name"],
         "hints": ["Who plays red: Nobody, Computer or Human",
@@ -190,7 +205,14 @@ def check_tab_stops(game):
 
 # ------------------------------------------------------------------- Turns
 
-def check_turns(driver):
+def brief(t, player, faces, what):
+    """A computer's turn as the game tells it: colour, faces, what came of them."""
+    return f"{t['colours'][player - 1]} {', '.join(map(str, faces))}{t['colon']} {what}."
+
+
+def check_turns(driver, language):
+    t = LANGUAGES[language]
+    name = ["Czech", "French", "English"][language]
     with orca_session.OrcaSession() as session:
         program = session.launch([driver], wait_speech=r"push button")
         program.wait_output(r"^ready")
@@ -213,57 +235,98 @@ def check_turns(driver):
             return check(what, said_in_order(spoken, expected),
                          f"expected {expected}, heard {spoken}")
 
-        for language, t in enumerate(LANGUAGES):
-            name = ["Czech", "French", "English"][language]
-            red, green = t["seats"][0], t["seats"][1]
-            red1, red2 = t["figures"][0] % 1, t["figures"][0] % 2
-            green2 = t["figures"][1] % 2
-            run(f"lang {language}")
-            run("seats HHNN")
-            heard(f"{name}: a new game", ["new"], [t["new"] + " " + t["on_turn"] % red])
-            heard(f"{name}: a failed throw", ["throw 2"],
-                  [t["throws"] % (red, 2) + " " + t["throw_again"]])
-            heard(f"{name}: three failed throws", ["throw 3", "throw 4"],
-                  [t["throws"] % (red, 4) + " " + t["three_failed"] + " " + t["on_turn"] % green])
-            heard(f"{name}: a six", ["turn 1", "throw 6"],
-                  [t["throws"] % (red, 6) + " " + t["movable"] % "1, 2, 3, 4"])
-            heard(f"{name}: an entry", ["move 1 1"],
-                  [t["enters"] % (red1, 1) + " " + t["on_turn"] % red])
-            heard(f"{name}: a capture", ["put 1 2 5", "put 2 2 8", "turn 1", "throw 3", "move 1 2"],
-                  [" ".join([t["moves"] % (red2, t["square"] % 8), t["captured"] % green2,
-                             t["on_turn"] % green])])
-            # A 5 takes red's only figure on the track past its home column.
-            heard(f"{name}: no figure can move", ["put 1 1 48", "put 1 2 -12", "put 1 3 -13",
-                                                   "put 1 4 -14", "turn 1", "throw 5"],
-                  [t["throws"] % (red, 5) + " " + t["no_move"] + " " + t["on_turn"] % green])
-            heard(f"{name}: the home column", ["put 1 1 46", "turn 1", "throw 3", "move 1 1"],
-                  [t["goes_home"] % (red1, 1) + " " + t["on_turn"] % green])
-            heard(f"{name}: a place and the end of the game",
-                  ["seats HNNN", "put 1 1 -16", "put 1 2 48", "put 1 3 -17", "put 1 4 -18",
-                   "turn 1", "throw 1", "move 1 2"],
-                  [" ".join([t["goes_home"] % (red2, 1),
-                             t["finished"] % (red, t["ordinals"][0]), t["game_over"],
-                             t["places"] % (t["place_entry"] % (t["ordinals"][0], t["in_list"]))])])
+        def game_over_closed():
             # The game-over message is read as it opens; Return closes it.
             session.wait_speech(r"^OK push button", timeout=10)
             session.key("Return")
-            session.settle()
-            # A computer seat's turn is told in one short line: its colour,
-            # its faces, what came of them.
-            run("seats NCNN")
-            mark = session.mark()
-            run("new")
-            try:
-                spoken = session.wait_speech(
-                    rf"^{re.escape(t['colours'][1])} [1-6](, [1-6])*{t['colon']} \w",
-                    since=mark, timeout=10)
-                check(f"{name}: a computer's throw", True)
-            except orca_session.SessionError:
-                check(f"{name}: a computer's throw", False, f"heard {session.said(mark)}")
-            run("seats NNNN")
-            # The computer's steps already on their way still run; the next
-            # language's turns begin once they have.
             run("wait-quiet", timeout=15)
+
+        red, green, yellow = t["seats"][0], t["seats"][1], t["seats"][2]
+        red1, red2 = t["figures"][0] % 1, t["figures"][0] % 2
+        green2 = t["figures"][1] % 2
+        run(f"lang {language}")
+
+        # A person's turns.
+        run("seats HHNN")
+        heard(f"{name}: a new game", ["new"], [t["new"] + " " + t["on_turn"] % red])
+        heard(f"{name}: a failed throw", ["throw 2"],
+              [t["throws"] % (red, 2) + " " + t["throw_again"]])
+        heard(f"{name}: three failed throws", ["throw 3", "throw 4"],
+              [t["throws"] % (red, 4) + " " + t["three_failed"] + " " + t["on_turn"] % green])
+        heard(f"{name}: a six", ["turn 1", "throw 6"],
+              [t["throws"] % (red, 6) + " " + t["movable"] % "1, 2, 3, 4"])
+        heard(f"{name}: an entry", ["move 1 1"],
+              [t["enters"] % (red1, 1) + " " + t["on_turn"] % red])
+        heard(f"{name}: a capture", ["put 1 2 5", "put 2 2 8", "turn 1", "throw 3", "move 1 2"],
+              [" ".join([t["moves"] % (red2, t["square"] % 8), t["captured"] % green2,
+                         t["on_turn"] % green])])
+        # A 5 takes red's only figure on the track past its home column.
+        heard(f"{name}: no figure can move", ["put 1 1 48", "put 1 2 -12", "put 1 3 -13",
+                                               "put 1 4 -14", "turn 1", "throw 5"],
+              [t["throws"] % (red, 5) + " " + t["no_move"] + " " + t["on_turn"] % green])
+        heard(f"{name}: the home column", ["put 1 1 46", "turn 1", "throw 3", "move 1 1"],
+              [t["goes_home"] % (red1, 1) + " " + t["on_turn"] % green])
+        heard(f"{name}: a place and the end of the game",
+              ["seats HNNN", "put 1 1 -16", "put 1 2 48", "put 1 3 -17", "put 1 4 -18",
+               "turn 1", "throw 1", "move 1 2"],
+              [" ".join([t["goes_home"] % (red2, 1),
+                         t["finished"] % (red, t["ordinals"][0]), t["game_over"],
+                         t["places"] % (t["place_entry"] % (t["ordinals"][0], t["in_list"]))])])
+        game_over_closed()
+
+        # A computer's turns, each told in one short line once it is played;
+        # green plays with a loaded die between two people. Each is told as
+        # it is when nothing told before is still being said.
+        run("seats HCHN")
+        heard(f"{name}: a computer's capture",
+              ["new", "put 2 1 20", "put 1 2 23", "load 3", "hush", "start 2"],
+              [brief(t, 2, [3], t["b_captures"] % (t["b_moves"] % (1, 23), t["objects"][0] % 2))
+               + " " + t["on_turn"] % yellow])
+        heard(f"{name}: a computer's three failed throws",
+              ["new", "load 1 3 4", "hush", "start 2"],
+              [brief(t, 2, [1, 3, 4], t["b_no_six"]) + " " + t["on_turn"] % yellow])
+        # A six enters and plays again; the second line may come shorter,
+        # as the first may still be being said.
+        mark = session.mark()
+        for command in ["new", "load 6 2", "hush", "start 2"]:
+            run(command)
+        try:
+            session.wait_speech(re.escape(t["on_turn"] % yellow), since=mark, timeout=15)
+        except orca_session.SessionError:
+            pass
+        spoken = session.said(mark)
+        entries = [f for f in range(1, 5) if brief(t, 2, [6], t["b_enters"] % f) in spoken]
+        figure = entries[0] if entries else 0
+        then = re.compile(rf"^{re.escape(t['colours'][1])}( 2)?{t['colon']} (\D+ )?{figure} \D+ 15\. "
+                          + re.escape(t["on_turn"] % yellow) + "$")
+        check(f"{name}: a computer's entry and its next throw",
+              figure and any(then.match(line) for line in spoken), f"heard {spoken}")
+        heard(f"{name}: a computer without a move",
+              ["new", "put 2 1 12", "put 2 2 -26", "put 2 3 -27", "put 2 4 -28", "load 5",
+               "hush", "start 2"],
+              [brief(t, 2, [5], t["b_no_move"]) + " " + t["on_turn"] % yellow])
+        heard(f"{name}: a computer's last figure home, its place and the end of the game",
+              ["seats HNNN", "new", "put 2 1 12", "put 2 2 -26", "put 2 3 -27", "put 2 4 -28",
+               "seats NCNN", "load 1", "hush", "start 2"],
+              [" ".join([brief(t, 2, [1], t["b_home"] % (1, 1)),
+                         t["b_place"] % (t["colours"][1], t["ordinals"][0]), t["game_over"],
+                         t["places"] % (t["place_entry"] % (t["ordinals"][0],
+                                                            t["in_list_green"]))])])
+        game_over_closed()
+
+        # A computer seat plays by itself from a new game, with the die as it falls.
+        run("seats NCNN")
+        run("hush")
+        mark = session.mark()
+        run("new")
+        try:
+            session.wait_speech(rf"^{re.escape(t['colours'][1])} [1-6](, [1-6])*{t['colon']} \w",
+                                since=mark, timeout=10)
+            check(f"{name}: a computer's own throw", True)
+        except orca_session.SessionError:
+            check(f"{name}: a computer's own throw", False, f"heard {session.said(mark)}")
+        run("seats NNNN")
+        run("wait-quiet", timeout=15)
 
 
 # ---------------------------------------------------------- A whole game
@@ -390,9 +453,9 @@ def wait_news(session, mark, t):
 
 def main():
     orca_session.ensure_private_bus()
-    what, program = sys.argv[1], sys.argv[2]
+    what, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
     {"tab-stops": check_tab_stops, "turns": check_turns,
-     "one-seat-game": check_one_seat_game}[what](program)
+     "one-seat-game": check_one_seat_game}[what](program, *map(int, rest))
     print(f"{len(failures)} failed" if failures else "all held")
     return 1 if failures else 0
 
