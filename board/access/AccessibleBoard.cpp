@@ -371,7 +371,12 @@ void AccessibleBoard::ApplyNames() {
 }
 
 void AccessibleBoard::SetDescription(QWidget* widget, const QString& text) {
-  if (widget && widget->accessibleDescription() != text) widget->setAccessibleDescription(text);
+  if (widget) descriptions_[widget] = text;
+}
+
+QString AccessibleBoard::DescriptionOf(const QWidget* control) const {
+  const auto found = descriptions_.find(control);
+  return found == descriptions_.end() ? QString() : found->second;
 }
 
 void AccessibleBoard::Refresh(bool passing) {
@@ -401,13 +406,6 @@ void AccessibleBoard::Refresh(bool passing) {
   for (int player = 1; player <= 4; ++player) {
     for (int figure = 1; figure <= 4; ++figure) {
       SetDescription(c.figures[player][figure], FigureDescription(player, figure));
-    }
-    const auto seat = static_cast<std::size_t>(player);
-    const QString description = SeatDescription(player);
-    if (seatDescriptions_[seat] != description) {
-      seatDescriptions_[seat] = description;
-      QAccessibleEvent event(parts_.SeatGroup(player), QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&event);
     }
   }
   SetDescription(c.effectsSlider, DescribeLevel(language_, c.effectsSlider->value()));

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "AccessibleParts.h"
 #include "BoardControls.h"
@@ -82,6 +83,10 @@ class AccessibleBoard : public QObject, public TableEvents {
   QString SeatBoxName(int player) const;
   QString SeatDescription(int player) const;
   QString ActionDescription(Piece piece) const;
+  // What a control tells of itself beyond its name, as it stands now; empty
+  // when the game adds nothing to the control's own. Read when asked: a
+  // screen reader cannot follow a description as it changes.
+  QString DescriptionOf(const QWidget* control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,7 +118,7 @@ class AccessibleBoard : public QObject, public TableEvents {
   Language language_ = Language::Czech;
 
   std::array<QString, 5> seatNames_;
-  std::array<QString, 5> seatDescriptions_;
+  std::unordered_map<const QWidget*, QString> descriptions_;
   std::array<int, 5> places_{};  // [player] the place a finisher took, 0 none
 
   QStringList pending_;  // lines of the event now running

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <array>
+#include <cmath>
 
 #include "AccessibleBoard.h"
 
@@ -24,20 +25,36 @@ QAccessibleInterface* InterfaceOf(QObject* object) {
 
 // A place on the screen as the screen counts it. The toolkit hands out
 // places in its own units, which the window's scale makes larger on the
-// screen; a screen reader clicks in the screen's pixels.
+// screen; a screen reader clicks in the screen's pixels. Only whole pixels
+// that lie inside the place count: a click on its first column hits it.
 QRect OnScreen(const QWidget* widget, const QRect& place) {
   const QWindow* window = widget->window()->windowHandle();
   const qreal scale = window ? window->devicePixelRatio() : 1.0;
   if (qFuzzyCompare(scale, 1.0)) return place;
   const QScreen* screen = window->screen();
   const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
-  const auto map = [&](QPointF point) { return origin + (point - origin) * scale; };
-  return QRectF(map(QPointF(place.topLeft())),
-                map(QPointF(place.topLeft() + QPoint(place.width(), place.height()))))
-      .toAlignedRect();
+  const QPointF first = origin + (QPointF(place.topLeft()) - origin) * scale;
+  const QPointF end =
+      origin + (QPointF(place.topLeft() + QPoint(place.width(), place.height())) - origin) * scale;
+  const QPoint topLeft(static_cast<int>(std::ceil(first.x() - 1e-6)),
+                       static_cast<int>(std::ceil(first.y() - 1e-6)));
+  const QPoint past(static_cast<int>(std::floor(end.x() + 1e-6)),
+                    static_cast<int>(std::floor(end.y() + 1e-6)));
+  return QRect(topLeft, past - QPoint(1, 1));
 }
+
 QRect GlobalRect(const QWidget* widget) {
   return OnScreen(widget, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+// The game's own live description of a control, else the control's own.
+QString Described(const AccessibleBoard& board, const QAccessibleWidget& part,
+                  QAccessible::Text kind) {
+  if (kind == QAccessible::Description) {
+    const QString live = board.DescriptionOf(static_cast<QWidget*>(part.object()));
+    if (!live.isEmpty()) return live;
+  }
+  return part.QAccessibleWidget::text(kind);
 }
 
 template <class List>
@@ -136,6 +153,7 @@ class PiecePart : public QAccessibleWidget {
     if (info_.piece == Piece::Figure) return board_.SeatGroup(info_.player);
     return InterfaceOf(board_.Controls().board);
   }
+  QString text(QAccessible::Text kind) const override { return Described(board_, *this, kind); }
 
   // The turn marker holds the notices the news is told through.
   int childCount() const override { return notices_ ? static_cast<int>(notices_->size()) : 0; }
@@ -189,6 +207,7 @@ class SeatMemberPart : public QAccessibleWidget {
 
   QAccessibleInterface* parent() const override { return board_.SeatGroup(player_); }
   QRect rect() const override { return GlobalRect(widget()); }
+  QString text(QAccessible::Text kind) const override { return Described(board_, *this, kind); }
 
  protected:
   AccessibleBoard& board_;
@@ -303,12 +322,13 @@ class NameEditPart : public SeatMemberPart,
 // A push button down the card's side, where it is on the screen.
 class ButtonPart : public QAccessibleWidget {
  public:
-  explicit ButtonPart(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {
+  ButtonPart(const AccessibleBoard& board, QAbstractButton* button)
+      : QAccessibleWidget(button, QAccessible::Button), board_(board) {
     addControllingSignal(QStringLiteral("clicked(bool)"));
   }
 
   QString text(QAccessible::Text kind) const override {
-    QString text = QAccessibleWidget::text(kind);
+    QString text = Described(board_, *this, kind);
     // Named by its caption, as the toolkit's own button is, unless named.
     if (kind == QAccessible::Name && text.isEmpty()) text = Button()->text().remove(u'&');
     return text;
@@ -326,12 +346,15 @@ class ButtonPart : public QAccessibleWidget {
 
  private:
   QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+  const AccessibleBoard& board_;
 };
 
 // A volume slider with its position, where it is on the screen.
 class SliderPart : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
-  explicit SliderPart(QAbstractSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+  SliderPart(const AccessibleBoard& board, QAbstractSlider* slider)
+      : QAccessibleWidget(slider, QAccessible::Slider), board_(board) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -339,7 +362,7 @@ class SliderPart : public QAccessibleWidget, public QAccessibleValueInterface {
   }
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Value) return QString::number(Slider()->value());
-    return QAccessibleWidget::text(kind);
+    return Described(board_, *this, kind);
   }
   QRect rect() const override { return GlobalRect(widget()); }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -352,6 +375,8 @@ class SliderPart : public QAccessibleWidget, public QAccessibleValueInterface {
 
  private:
   QAbstractSlider* Slider() const { return static_cast<QAbstractSlider*>(widget()); }
+
+  const AccessibleBoard& board_;
 };
 
 // One player's seat: the seat box, the name edit, then the four figures.
@@ -484,10 +509,10 @@ AccessibleParts::AccessibleParts(AccessibleBoard& board) {
   take(new BoardPart(board, c.board));
   for (QPushButton* button :
        {c.newGameButton, c.minimiseButton, c.quitButton, c.flags[0], c.flags[1], c.flags[2]}) {
-    take(new ButtonPart(button));
+    take(new ButtonPart(board, button));
   }
-  take(new SliderPart(c.effectsSlider));
-  take(new SliderPart(c.musicSlider));
+  take(new SliderPart(board, c.effectsSlider));
+  take(new SliderPart(board, c.musicSlider));
   take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}, &notices_));

@@ -8,6 +8,8 @@ player meets it. Each check runs the program under Orca in a private session
                                            1 French, 2 English), a person's and a
                                            computer's
     orca_checks.py one-seat-game GAME      a whole game by Orca's own keys
+    orca_checks.py flat-review-at-scales GAME
+                                           flat review's clicks at 1.5 and 2 times
 
 Exit status 0 when every check held.
 """
@@ -334,31 +336,24 @@ def check_turns(driver, language):
 def check_one_seat_game(game):
     t = LANGUAGES[2]
     red = t["seats"][0]
-    with orca_session.OrcaSession() as session:
+    with orca_session.OrcaSession(keep=os.environ.get("ORCA_CHECKS_KEEP")) as session:
         session.launch([game], wait_speech=r"push button")
         session.settle()
-        # English: from the die, fifteen Tabs to its flag, then the space bar.
-        for _ in range(15):
-            session.key("Tab")
+        # English: Tab to its flag, then the space bar.
+        tab_to(session, r"^English push button")
         session.key("space")
-        # The other three seats to Nobody: the New game button, the die,
-        # the red box, then one press each on green, yellow and blue.
-        session.key("Tab", "Tab", "Tab")
-        for _ in range(3):
+        session.settle()
+        # The other three seats to Nobody, one press of the space bar each.
+        for seat in t["seats"][1:]:
+            tab_to(session, rf"^{seat} panel\.", r"check box")
             mark = session.mark()
-            session.key("Tab")
             session.key("space")
             session.wait_speech(r": Nobody\.$", since=mark)
-        # Back to the die: the blue box's name edit is gone with its seat.
-        for _ in range(10):
-            mark = session.mark()
-            session.key("Tab")
-            if session.wait_speech(r"push button|slider|check box|text", since=mark).text.startswith(
-                    f"{t['die']} push button"):
-                break
-        session.settle()
+        # Back to the die: the name edits are gone with their seats.
+        tab_to(session, rf"^{t['die']} push button")
 
         throws = moves = 0
+        track = {}  # red's figures out of the yard: the square, 100 home
         started = time.monotonic()
         news = ""
         fresh = False  # flat review's picture of the screen is as it is now
@@ -379,15 +374,24 @@ def check_one_seat_game(game):
                     break
                 continue
             # A move: along the lines to a figure that can move, a left click.
-            figure = int(movable.group(1).split(",")[0])
+            # A figure from the yard first, else the one furthest behind, so
+            # that a figure stays on the track and throws seldom fail.
+            figures = [int(f) for f in movable.group(1).split(",")]
+            figure = min(figures, key=lambda f: track.get(f, 0))
             if not timed("find the figure", review_to, session, t["figures"][0] % figure):
-                check(f"red figure {figure} is found in flat review", False, news)
+                check(f"red figure {figure} is found in flat review", False,
+                      f"{news}; lines: {seen}")
                 break
             mark = session.mark()
             timed("click", session.review, "KP_Divide")
             moves += 1
             fresh = False
             news = timed("game's answer", wait_news, session, mark, t)
+            for number, square in re.findall(r"Red figure (\d) (?:enters the board on|moves to) "
+                                             r"square (\d+)", news):
+                track[int(number)] = int(square)
+            for number in re.findall(r"Red figure (\d) reaches home", news):
+                track[int(number)] = 100
             if t["game_over"] in news:
                 break
         print("time spent: " + ", ".join(f"{kind} {seconds:.0f} s" for kind, seconds in spent.items()))
@@ -397,6 +401,61 @@ def check_one_seat_game(game):
         # The game-over message, read as it opens, is closed with Return.
         session.wait_speech(r"^OK push button", since=mark, timeout=10)
         session.key("Return")
+
+
+def check_flat_review_at_scales(game):
+    """At 1.5 and 2 times the window is larger on the screen; flat review's
+    left click still lands on what it reviews: the die, a figure, a flag, a
+    seat box and the New game button each do what a mouse press does."""
+    t = LANGUAGES[2]
+    for scale in ("1.5", "2"):
+        with orca_session.OrcaSession(screen="2048x1536x24") as session:
+            session.launch([game], env={"QT_SCALE_FACTOR": scale}, wait_speech=r"push button")
+            session.settle()
+            last_seen.clear()
+
+            def click(what, zone, answer):
+                if zone and not review_to(session, zone):
+                    return check(f"at {scale}: {what} is found in flat review", False,
+                                 f"lines: {seen}")
+                mark = session.mark()
+                session.review("KP_Divide")
+                if answer is None:
+                    return True
+                try:
+                    session.wait_speech(answer, since=mark, timeout=5)
+                    return check(f"at {scale}: a click on {what}", True)
+                except orca_session.SessionError:
+                    return check(f"at {scale}: a click on {what}", False,
+                                 f"heard {session.said(mark)}")
+
+            review_from_focus(session)
+            click("the die", None, r"^Červený hráč (hodil|nehodil)")
+            review_from_focus(session)
+            click("a figure", "Červená figurka 1", r"^(Tahle figurka|Červená figurka 1 vstupuje)")
+            # The flag takes no focus; what follows is found by its English name.
+            click("the English flag", "English", None)
+            review_from_focus(session)
+            click("a seat box", "checked Human", r"player: Nobody\.$")
+            review_from_focus(session)
+            click("the New game button", t["new_game"], rf"^{re.escape(t['new'])}")
+
+
+def tab_to(session, *patterns, most=25):
+    """Tabs until one stop is heard saying all the patterns."""
+    for _ in range(most):
+        mark = session.mark()
+        session.key("Tab")
+        try:
+            # The stop is said at once, a line or a few.
+            session.wait_speech(r".", since=mark, timeout=3)
+            session.settle(quiet=0.1)
+        except orca_session.SessionError:
+            continue
+        said = session.said(mark)
+        if all(any(re.search(p, line) for line in said) for p in patterns):
+            return
+    raise orca_session.SessionError(f"no Tab stop said {patterns}")
 
 
 def review_from_focus(session):
@@ -413,22 +472,31 @@ def review_from_focus(session):
 # Where each object was last found in flat review, in lines below the die
 # (negative: above): a figure moves a few lines at a time.
 last_seen = {}
+seen = []  # the lines the last search went through
 
 
 def review_to(session, zone):
     """Moves flat review from the die to the named object: first the way it
     was last found, then the other way, then along its line word by word."""
     first = 1 if last_seen.get(zone, 1) >= 0 else -1
+    seen.clear()
     for way in (first, -first):
         step, back = ("KP_9", "KP_7") if way > 0 else ("KP_7", "KP_9")
         moved = 0
-        for _ in range(20):
+        for _ in range(25):
             mark = session.mark()
+            # Orca has said the line once it has handled the key.
             session.review(step)
-            try:
-                line = session.wait_speech(r".", since=mark, timeout=0.5).text
-            except orca_session.SessionError:
-                break  # the last line this way
+            said = session.said(mark)
+            if not said:
+                # Nothing past the last line; a key Orca was slow to take
+                # is heard a moment later.
+                try:
+                    said = [session.wait_speech(r".", since=mark, timeout=0.3).text]
+                except orca_session.SessionError:
+                    break
+            line = said[-1]
+            seen.append(line)
             moved += 1
             if zone in line:
                 last_seen[zone] = way * moved
@@ -454,8 +522,8 @@ def wait_news(session, mark, t):
 def main():
     orca_session.ensure_private_bus()
     what, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
-    {"tab-stops": check_tab_stops, "turns": check_turns,
-     "one-seat-game": check_one_seat_game}[what](program, *map(int, rest))
+    {"tab-stops": check_tab_stops, "turns": check_turns, "one-seat-game": check_one_seat_game,
+     "flat-review-at-scales": check_flat_review_at_scales}[what](program, *map(int, rest))
     print(f"{len(failures)} failed" if failures else "all held")
     return 1 if failures else 0
 
