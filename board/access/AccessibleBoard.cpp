@@ -334,7 +334,6 @@ void AccessibleBoard::ApplyNames() {
   const BoardControls& c = controls_;
   SetName(c.window, QString::fromUtf8(kWindowCaption));
   SetName(c.board, Text(t.board));
-  SetName(c.die, Text(t.die));
   SetName(c.focusHolder, Text(t.die));
   SetName(c.turnMarker, Text(t.turn));
   SetName(c.effectsSlider, Text(t.effectsVolume));
@@ -346,6 +345,10 @@ void AccessibleBoard::ApplyNames() {
   for (std::size_t i = 0; i < 3; ++i) {
     SetName(c.flags[i], Text(kFlagNames[i]));
     SetDescription(c.flags[i], Text(t.flagHints[i]));
+  }
+  // The lettering in the corner reads the title of its own language.
+  for (std::size_t i = 0; i < 3; ++i) {
+    SetName(c.titles[i], Text(LanguageTexts(static_cast<Language>(i)).title));
   }
   const LanguageSet& kinds = LanguageTexts(language_);
   for (int player = 1; player <= 4; ++player) {
@@ -547,8 +550,8 @@ QWidget* AccessibleBoard::ListedDie() const { return controls_.focusHolder; }
 
 std::vector<QWidget*> AccessibleBoard::WindowChildren() const {
   const BoardControls& c = controls_;
-  return {c.board,       c.newGameButton, c.flags[0],       c.flags[1],  c.flags[2],
-          c.musicSlider, c.effectsSlider, c.minimiseButton, c.quitButton};
+  return {c.titles[0], c.titles[1], c.titles[2],   c.board,         c.newGameButton,  c.flags[0],
+          c.flags[1],  c.flags[2],  c.musicSlider, c.effectsSlider, c.minimiseButton, c.quitButton};
 }
 
 QAccessibleInterface* AccessibleBoard::SeatGroup(int player) const {

@@ -68,7 +68,7 @@ class AccessibleBoard : public QObject, public TableEvents {
   void Flush();
 
   // How the tree is laid out for a screen reader.
-  enum class Piece { None, Die, Figure, TurnMarker };
+  enum class Piece { None, Die, Figure, TurnMarker, PlaceMark };
   struct PieceInfo {
     Piece piece = Piece::None;
     int player = 0;

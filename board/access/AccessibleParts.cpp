@@ -96,8 +96,9 @@ class ListingPart : public QAccessibleWidget {
   AccessibleBoard& board_;
 };
 
-// The window: the board, then the buttons and sliders down the card's side.
-// The card, the lettering and the hidden pictures of the die are drawing.
+// The window: the lettering of the title (one shows, in the language
+// chosen), the board, then the buttons and sliders down the card's side.
+// The card and the hidden pictures of the die are drawing.
 class WindowPart : public ListingPart {
  public:
   WindowPart(AccessibleBoard& board, QWidget* window)
@@ -111,8 +112,9 @@ class WindowPart : public ListingPart {
   }
 };
 
-// The board: the die, the turn and the four seats. The squares are drawing;
-// the figures say where they stand.
+// The board: the die, the turn, the four seats and the place marks, shown
+// at the seats that finished. The squares are drawing; the figures say
+// where they stand.
 class BoardPart : public ListingPart {
  public:
   BoardPart(AccessibleBoard& board, QWidget* panel)
@@ -123,6 +125,9 @@ class BoardPart : public ListingPart {
     std::vector<QAccessibleInterface*> listed{InterfaceOf(board_.ListedDie()),
                                               InterfaceOf(board_.Controls().turnMarker)};
     for (int player = 1; player <= 4; ++player) listed.push_back(board_.SeatGroup(player));
+    for (int place = 1; place <= 4; ++place) {
+      listed.push_back(InterfaceOf(board_.Controls().placeMarks[static_cast<std::size_t>(place)]));
+    }
     return listed;
   }
 };
@@ -143,6 +148,8 @@ class PiecePart : public QAccessibleWidget {
         return QAccessible::Button;
       case Piece::TurnMarker:
         return QAccessible::StatusBar;
+      case Piece::PlaceMark:
+        return QAccessible::Graphic;
       case Piece::None:
         break;
     }
@@ -317,6 +324,19 @@ class NameEditPart : public SeatMemberPart,
 
  private:
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// The lettering of the title in the card's corner: a picture that reads the
+// title of its language, shown while that language is chosen.
+class TitlePart : public QAccessibleWidget {
+ public:
+  TitlePart(const AccessibleBoard& board, QWidget* title)
+      : QAccessibleWidget(title, QAccessible::Graphic), board_(board) {}
+  QAccessibleInterface* parent() const override { return InterfaceOf(board_.Controls().window); }
+  QRect rect() const override { return GlobalRect(widget()); }
+
+ private:
+  const AccessibleBoard& board_;
 };
 
 // A push button down the card's side, where it is on the screen.
@@ -516,6 +536,11 @@ AccessibleParts::AccessibleParts(AccessibleBoard& board) {
   take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}, &notices_));
+  for (PictureControl* title : c.titles) take(new TitlePart(board, title));
+  for (int place = 1; place <= 4; ++place) {
+    take(new PiecePart(board, c.placeMarks[static_cast<std::size_t>(place)],
+                       {Piece::PlaceMark, 0, 0}));
+  }
   for (int player = 1; player <= 4; ++player) {
     const auto seat = static_cast<std::size_t>(player);
     for (int figure = 1; figure <= 4; ++figure) {

@@ -176,15 +176,16 @@ TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) 
   ChooseEnglish();
   QAccessibleInterface* root = Root();
   const std::vector<QAccessibleInterface*> top = Children(root);
-  ASSERT_EQ(top.size(), 9u);
-  EXPECT_EQ(top[0], Board());
-  const QObject* expectedTop[] = {ui->board,         ui->newGameButton,  ui->flags[0],
+  ASSERT_EQ(top.size(), 12u);
+  EXPECT_EQ(top[3], Board());
+  const QObject* expectedTop[] = {ui->titles[0],     ui->titles[1],      ui->titles[2],
+                                  ui->board,         ui->newGameButton,  ui->flags[0],
                                   ui->flags[1],      ui->flags[2],       ui->musicSlider,
                                   ui->effectsSlider, ui->minimiseButton, ui->quitButton};
   for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]->object(), expectedTop[i]) << i;
 
-  // The board: the die, the turn, the four seats.
-  ASSERT_EQ(Board()->childCount(), 6);
+  // The board: the die, the turn, the four seats, the four place marks.
+  ASSERT_EQ(Board()->childCount(), 10);
   EXPECT_EQ(Die()->role(), QAccessible::Button);
   EXPECT_EQ(Name(Die()), QStringLiteral("Die"));
   EXPECT_EQ(Turn()->role(), QAccessible::StatusBar);
@@ -229,7 +230,19 @@ TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) 
     for (PictureControl* face : ui->dieFaces) EXPECT_NE(node->object(), face);
     EXPECT_NE(node->object(), ui->card);
   });
-  EXPECT_EQ(stops, 1 + 9 + 2 + 4 * (1 + 6));  // the window, its controls, the board's
+  // The window, the lettering and its controls, the board's: the die, the
+  // turn, the seats with their members, the place marks.
+  EXPECT_EQ(stops, 1 + 12 + 2 + 4 * (1 + 6) + 4);
+  // The lettering in English shows, with the title it reads.
+  EXPECT_FALSE(top[2]->state().invisible);
+  EXPECT_TRUE(top[0]->state().invisible);
+  EXPECT_EQ(Name(top[2]), QString::fromUtf8(LanguageTexts(Language::English).title));
+  for (int place = 1; place <= 4; ++place) {
+    QAccessibleInterface* mark = Board()->child(5 + place);
+    EXPECT_EQ(mark->object(), ui->placeMarks[static_cast<std::size_t>(place)]);
+    EXPECT_EQ(mark->role(), QAccessible::Graphic);
+    EXPECT_TRUE(mark->state().invisible);  // until a seat finishes
+  }
 
   // The die is found where it is drawn.
   const QPoint dieCentre = ui->die->mapToGlobal(ui->die->rect().center());

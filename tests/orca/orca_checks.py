@@ -10,6 +10,9 @@ player meets it. Each check runs the program under Orca in a private session
     orca_checks.py one-seat-game GAME      a whole game by Orca's own keys
     orca_checks.py flat-review-at-scales GAME
                                            flat review's clicks at 1.5 and 2 times
+    orca_checks.py tree SCRIPTED_TURNS     the tree and every event's source, as an
+                                           accessibility client finds them, in every
+                                           state
 
 Exit status 0 when every check held.
 """
@@ -441,6 +444,135 @@ def check_flat_review_at_scales(game):
             click("the New game button", t["new_game"], rf"^{re.escape(t['new'])}")
 
 
+# An accessibility client of the session's own, as a screen reader is one:
+# it walks the game's whole tree when told, and checks every event's source
+# as the event comes: its parent must list it at the index it reports.
+TREE_CLIENT = r'''
+import sys, pyatspi
+from gi.repository import GLib
+events, strays = [0], {}
+def where(node):
+    try:
+        return f"{node.getRoleName()} '{node.name}'"
+    except Exception:
+        return "a gone object"
+def held(node):
+    try:
+        parent, index = node.parent, node.getIndexInParent()
+        if parent is None or node.getRole() == pyatspi.ROLE_APPLICATION:
+            return True
+        return index >= 0 and parent.getChildAtIndex(index) == node
+    except Exception:
+        return True  # gone meanwhile: no answer is no zombie
+def in_message(node):
+    try:
+        while node is not None:
+            if node.getRole() == pyatspi.ROLE_ALERT:
+                return True
+            node = node.parent
+    except Exception:
+        return True
+    return False
+def on_event(event):
+    events[0] += 1
+    if event.source is not None and not held(event.source):
+        key = f"{event.type} from {where(event.source)} in {where(event.source.parent)}"
+        strays.setdefault(key, [0, event.source])[0] += 1
+def walk(node, path, found):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        at = f"{path}/{i} {where(child)}"
+        if child is None:
+            found.append(f"{path}/{i} missing")
+        elif child.parent != node:
+            found.append(f"{at} names another parent")
+        elif child.getIndexInParent() != i:
+            found.append(f"{at} says it is at {child.getIndexInParent()}")
+        else:
+            walk(child, at, found)
+def answer(source, condition):
+    line = sys.stdin.readline()
+    if not line:
+        pyatspi.Registry.stop()
+        return False
+    if line.startswith("walk"):
+        found, objects = [], 0
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None:
+                walk(app, app.name, found)
+        print("walk " + ("; ".join(found) or "held"), flush=True)
+    else:
+        # Read when it came, a moment late: the game-over message, walked
+        # while it was open, may be closed and gone by then.
+        lasting = [f"{k} x{n}" for k, (n, node) in strays.items()
+                   if not held(node) and not in_message(node)]
+        print(f"events {events[0]} " + ("; ".join(lasting) or "held"), flush=True)
+    return True
+pyatspi.Registry.registerEventListener(on_event, "object:", "window:", "focus:")
+GLib.io_add_watch(sys.stdin, GLib.IO_IN, answer)
+print("listening", flush=True)
+pyatspi.Registry.start()
+'''
+
+
+def check_tree(driver):
+    """The tree a screen reader reads holds together in every state, and
+    every event comes from an object in it."""
+    import subprocess
+    with orca_session.OrcaSession(orca=False) as session:
+        program = session.launch([driver])
+        program.wait_output(r"^ready", timeout=20)
+        client = subprocess.Popen(["/usr/bin/python3", "-c", TREE_CLIENT], env=session.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        client.stdout.readline()
+
+        def ask(what):
+            client.stdin.write(what + "\n")
+            client.stdin.flush()
+            return client.stdout.readline().strip()
+
+        def run(command, timeout=15):
+            since = len(program.lines)
+            program.send(command)
+            program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+
+        def walked(state):
+            answer = ask("walk")
+            check(f"the tree holds together {state}", answer == "walk held", answer)
+
+        walked("at the start")
+        for language, name in enumerate(["Czech", "French", "English"]):
+            run(f"lang {language}")
+            walked(f"in {name}")
+        for command in ["seats HHNN", "new", "throw 6"]:
+            run(command)
+        walked("with options waiting")
+        # Red's last figure home: red takes the first place, yellow is on turn.
+        for command in ["seats HNHN", "move 1 1", "put 1 1 48", "put 1 2 -16", "put 1 3 -17",
+                        "put 1 4 -18", "turn 1", "throw 1", "move 1 1", "wait-turn 3"]:
+            run(command)
+        walked("with a finished seat")
+        # Yellow's too: the game is over, its message open until Return.
+        for command in ["put 3 1 24", "put 3 2 -36", "put 3 3 -37", "put 3 4 -38", "turn 3",
+                        "throw 1", "move 3 1"]:
+            run(command)
+        walked("with the game-over message open")
+        session.xdotool("key", "Return")
+        run("wait-quiet")
+        walked("after the game")
+        # Four computer seats play two turns.
+        for command in ["seats CCCC", "new", "wait-turn 3"]:
+            run(command, timeout=30)
+        walked("while the computer plays")
+        answer = ask("events")
+        check("every event comes from an object in the tree", answer.endswith(" held"), answer)
+        client.stdin.close()
+        try:
+            client.wait(5)
+        except subprocess.TimeoutExpired:
+            client.kill()
+
+
 def tab_to(session, *patterns, most=25):
     """Tabs until one stop is heard saying all the patterns."""
     for _ in range(most):
@@ -523,7 +655,8 @@ def main():
     orca_session.ensure_private_bus()
     what, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
     {"tab-stops": check_tab_stops, "turns": check_turns, "one-seat-game": check_one_seat_game,
-     "flat-review-at-scales": check_flat_review_at_scales}[what](program, *map(int, rest))
+     "flat-review-at-scales": check_flat_review_at_scales,
+     "tree": check_tree}[what](program, *map(int, rest))
     print(f"{len(failures)} failed" if failures else "all held")
     return 1 if failures else 0
 
