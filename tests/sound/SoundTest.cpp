@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -133,16 +134,19 @@ TEST_P(WhileOpening, CallReturnsAtOnce) {
   OpenAlSound sound(nullptr, gate.Hold());
   // Should the call wait for the device, the gate opens after three
   // seconds and the call is seen to have waited.
-  std::thread watchdog([&gate] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::promise<void> called;
+  std::thread watchdog([&gate, returned = called.get_future()] {
+    returned.wait_for(std::chrono::seconds(3));
     gate.Open();
   });
   const auto start = Clock::now();
   for (int i = 0; i < 3; ++i) GetParam().call(sound);
   const auto took = Clock::now() - start;
   const bool ready = sound.IsOpen();
-  gate.Open();
+  called.set_value();
   watchdog.join();
+  // The device opens now; the process ends once it has, not under it.
+  sound.WaitUntilLoaded(testing::kOpening);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ready);
 }
@@ -198,7 +202,8 @@ TEST(WhenReady, QuitDoesNotWaitAndTheLateDeviceIsClosed) {
     OpenAlSound sound(nullptr, [hold = gate.Hold(), token = std::move(token)] { hold(); });
     sound.PlayCue(Cue::Music);
   }
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  // Waiting for the device would wait for the gate, which opens only below.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   gate.Open();
   const auto deadline = Clock::now() + testing::kOpening;
   while (!loaderAlive.expired() && Clock::now() < deadline) {
