@@ -239,7 +239,9 @@ void AccessibleBoard::PlaceMarksHidden() {
   Say(Text(SpokenTextsOf(language_).newGame));
 }
 
-void AccessibleBoard::GameOverShown() {
+void AccessibleBoard::GameOverShown(QWidget& message) {
+  // Its OK is pressed where it is on the screen, at any scale.
+  parts_.TakeMessage(message);
   Say(Text(SpokenTextsOf(language_).gameOver));
   const QString places = PlacesTaken();
   if (!places.isEmpty()) Say(places);

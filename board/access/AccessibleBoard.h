@@ -42,7 +42,7 @@ class AccessibleBoard : public QObject, public TableEvents {
   void TurnMarkerShown(bool shown) override;
   void PlaceMarkShown(int place, int player) override;
   void PlaceMarksHidden() override;
-  void GameOverShown() override;
+  void GameOverShown(QWidget& message) override;
   void LanguageChosen(Language language) override;
 
   // What an assistive tool asks for. Each is handled like the press and

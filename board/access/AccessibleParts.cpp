@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -339,7 +340,8 @@ class TitlePart : public QAccessibleWidget {
   const AccessibleBoard& board_;
 };
 
-// A push button down the card's side, where it is on the screen.
+// A push button down the card's side or in the game-over message, where it
+// is on the screen.
 class ButtonPart : public QAccessibleWidget {
  public:
   ButtonPart(const AccessibleBoard& board, QAbstractButton* button)
@@ -368,6 +370,24 @@ class ButtonPart : public QAccessibleWidget {
   QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 
   const AccessibleBoard& board_;
+};
+
+// Any other part of the game-over message, in the role the toolkit gives
+// it, where it is on the screen: a screen reader reviews only what lies
+// inside the message as the message itself says.
+class MessagePart : public QAccessibleWidget {
+ public:
+  MessagePart(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && accessibleName().isEmpty()) {
+      if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+
+ private:
+  QString accessibleName() const { return widget()->accessibleName(); }
 };
 
 // A volume slider with its position, where it is on the screen.
@@ -511,17 +531,20 @@ constexpr std::size_t kNotices = 8;
 
 }  // namespace
 
-AccessibleParts::AccessibleParts(AccessibleBoard& board) {
-  const BoardControls& c = board.Controls();
-  // Replaces what the toolkit may have made for a control already; from now
-  // on it hands out ours.
-  auto take = [this](QAccessibleInterface* part) {
-    if (QObject* object = part->object()) {
-      if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-      }
+QAccessibleInterface* AccessibleParts::Take(QAccessibleInterface* part) {
+  if (QObject* object = part->object()) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-    ids_.push_back(QAccessible::registerAccessibleInterface(part));
+  }
+  QAccessible::registerAccessibleInterface(part);
+  return part;
+}
+
+AccessibleParts::AccessibleParts(AccessibleBoard& board) : board_(board) {
+  const BoardControls& c = board.Controls();
+  auto take = [this](QAccessibleInterface* part) {
+    ids_.push_back(QAccessible::uniqueId(Take(part)));
     return part;
   };
   for (std::size_t i = 0; i < kNotices; ++i) notices_.push_back(take(new NoticePart(board)));
@@ -560,6 +583,19 @@ AccessibleParts::~AccessibleParts() {
 QAccessibleInterface* AccessibleParts::SeatGroup(int player) const {
   if (player < 1 || player > 4) return nullptr;
   return seatGroups_[static_cast<std::size_t>(player)];
+}
+
+void AccessibleParts::TakeMessage(QWidget& message) {
+  // The toolkit lets a part go with its control: nothing to keep here.
+  std::vector<QWidget*> widgets{&message};
+  for (QWidget* widget : message.findChildren<QWidget*>()) widgets.push_back(widget);
+  for (QWidget* widget : widgets) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      Take(new ButtonPart(board_, button));
+    } else if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget)) {
+      Take(new MessagePart(widget, made->role()));
+    }
+  }
 }
 
 void AccessibleParts::Announce(const QString& line) {

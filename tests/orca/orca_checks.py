@@ -10,6 +10,9 @@ player meets it. Each check runs the program under Orca in a private session
     orca_checks.py one-seat-game GAME      a whole game by Orca's own keys
     orca_checks.py flat-review-at-scales GAME
                                            flat review's clicks at 1.5 and 2 times
+    orca_checks.py message-at-scales SCRIPTED_TURNS
+                                           the game-over message's OK by flat review
+                                           at 1.5 and 2 times
     orca_checks.py tree SCRIPTED_TURNS     the tree and every event's source, as an
                                            accessibility client finds them, in every
                                            state
@@ -444,6 +447,44 @@ def check_flat_review_at_scales(game):
             click("the New game button", t["new_game"], rf"^{re.escape(t['new'])}")
 
 
+def check_message_at_scales(driver):
+    """At 1.5 and 2 times, flat review's left click on the game-over
+    message's OK closes it, as a mouse click does."""
+    for scale in ("1.5", "2"):
+        with orca_session.OrcaSession(screen="2048x1536x24") as session:
+            program = session.launch([driver], env={"QT_SCALE_FACTOR": scale},
+                                     wait_speech=r"push button")
+            program.wait_output(r"^ready")
+            session.settle()
+
+            def run(command, timeout=10):
+                since = len(program.lines)
+                program.send(command)
+                program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+
+            # Red's last figure goes home: the game is over.
+            for command in ("lang 2", "seats HNNN", "new", "put 1 1 -16", "put 1 2 48",
+                            "put 1 3 -17", "put 1 4 -18", "turn 1", "throw 1", "move 1 2"):
+                run(command)
+            session.wait_speech(r"^OK push button", timeout=10)
+            # Flat review at the message, where the focus is or along its lines
+            # to the OK, and a left click.
+            mark = session.mark()
+            review_from_focus(session)
+            session.settle()
+            if not session.said(mark)[-1:] == ["OK"] and not review_to(session, "OK"):
+                check(f"at {scale}: the game-over message's OK is found in flat review", False,
+                      f"lines: {seen}")
+            session.review("KP_Divide")
+            try:
+                run("wait-closed", timeout=5)
+                check(f"at {scale}: a click on the game-over message's OK closes it", True)
+            except orca_session.SessionError as error:
+                check(f"at {scale}: a click on the game-over message's OK closes it", False,
+                      str(error))
+                session.key("Return")
+
+
 # An accessibility client of the session's own, as a screen reader is one:
 # it walks the game's whole tree when told, and checks every event's source
 # as the event comes: its parent must list it at the index it reports.
@@ -656,6 +697,7 @@ def main():
     what, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
     {"tab-stops": check_tab_stops, "turns": check_turns, "one-seat-game": check_one_seat_game,
      "flat-review-at-scales": check_flat_review_at_scales,
+     "message-at-scales": check_message_at_scales,
      "tree": check_tree}[what](program, *map(int, rest))
     print(f"{len(failures)} failed" if failures else "all held")
     return 1 if failures else 0

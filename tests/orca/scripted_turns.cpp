@@ -17,6 +17,7 @@
 //   wait-quiet          until no computer step is pending and the die is
 //                       still: a computer's step outlives its seat's kind and
 //                       a new game, and would act for whoever is on turn
+//   wait-closed         until the game-over message has been closed
 //
 // Each command answers "ok" once what it started has come to rest (a move
 // that ends the game, once the game-over message is open), or "error: ..."
@@ -128,6 +129,9 @@ class Script {
         }
         return true;
       });
+      return;
+    } else if (verb == QLatin1String("wait-closed")) {
+      WhenTrue([] { return QApplication::activeModalWidget() == nullptr; });
       return;
     } else {
       std::printf("error: %s\n", qPrintable(line));
