@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "WindowFixture.h"
 
@@ -171,16 +173,51 @@ int Differing(const QImage& a, const QImage& b, QRect area) {
   return count;
 }
 
-TEST_F(SeatsTest, ADisabledBoxLooksDisabledSquareAndCaptionAlike) {
+// The darkest grey in `area`: the tick or the bar on a seat's square.
+int Darkest(const QImage& image, QRect area) {
+  int darkest = 255;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+struct DisabledSeat {
+  const char* name;
+  PlayerKind kind;
+  bool marked;  // a tick or a bar on the square
+};
+
+void PrintTo(const DisabledSeat& seat, std::ostream* os) { *os << seat.name; }
+
+class DisabledBox : public WindowTest, public ::testing::WithParamInterface<DisabledSeat> {};
+
+// A finished seat's box fades whole: the gold square, its tick or bar, and
+// the caption.
+TEST_P(DisabledBox, LooksDisabledSquareMarkAndCaptionAlike) {
   QCheckBox* box = ui->seatBoxes[3];
+  table().SetSeatKind(3, GetParam().kind);
   const QImage enabled = Drawn(box);
   box->setEnabled(false);
   const QImage disabled = Drawn(box);
-  const QRect square(0, 0, 16, box->height());
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
   const QRect caption(16, 0, box->width() - 16, box->height());
   EXPECT_GT(Differing(enabled, disabled, square), 10) << "the tick square";
   EXPECT_GT(Differing(enabled, disabled, caption), 10) << "the caption";
+  if (GetParam().marked) {
+    const QRect mark = square.adjusted(3, 3, -3, -3);
+    EXPECT_GT(Darkest(disabled, mark), Darkest(enabled, mark) + 20) << "the mark";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DisabledBox,
+                         ::testing::Values(DisabledSeat{"Human", PlayerKind::Human, true},
+                                           DisabledSeat{"Computer", PlayerKind::Computer, true},
+                                           DisabledSeat{"Nobody", PlayerKind::Nobody, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The keyboard's place is marked once the keyboard is in use, never after
 // a click.
