@@ -558,19 +558,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  "In the yard, cannot move with this throw"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The computer chooses by itself: its throw is told without what can move.
-TEST_F(AccessibilityTest, AComputersThrowIsToldWithoutWhatCanMove) {
+// A computer's turn is told as a person's is; the computer chooses by
+// itself, so its throw is told without what can move.
+TEST_F(AccessibilityTest, AComputersTurnIsToldAndItsThrowWithoutWhatCanMove) {
   ChooseEnglish();
-  table().SetSeatKind(1, PlayerKind::Computer);
-  Settle();
-  const qsizetype before = Spoken().Announcements().size();
+  table().SetSeatKind(2, PlayerKind::Computer);
   Game& game = window->GetGame();
+  // Red's third throw without a six passes the turn to green.
+  ChangeState(game, [](GameState& s) { s.offTrackThrows = 2; });
+  Settle();
+  qsizetype before = Spoken().Announcements().size();
+  table().SetPace(0.01);
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 3; });
+  game.ReleaseDie();
+  // Green's throw is made here, not by the computer's own steps.
+  table().Disarm(TimedStep::ComputerPressesDie);
+  Settle();
+  EXPECT_EQ(Spoken().Announcements().mid(before),
+            QStringList({QStringLiteral("Red player throws 3."),
+                         QStringLiteral("No six in three throws."),
+                         QStringLiteral("Green player is on turn.")}));
+  before = Spoken().Announcements().size();
   game.PressDie();
   ChangeState(game, [](GameState& s) { s.face = 6; });
   game.ReleaseDie();
   Settle();
   EXPECT_EQ(Spoken().Announcements().mid(before),
-            QStringList({QStringLiteral("Red player throws 6.")}));
+            QStringList({QStringLiteral("Green player throws 6.")}));
 }
 
 // Each finisher is told with its place, and its seat is named by it until

@@ -238,15 +238,54 @@ TEST_F(SeatsTest, AClickLeavesNoFocusMarkTheTabKeyDoes) {
   EXPECT_NE(Drawn(clicked), Drawn(other)) << "no mark from the keyboard";
 }
 
-// A picture button shows the keyboard's place over its glyph.
-TEST_F(WindowTest, GlyphButtonsShowTheKeyboardsPlace) {
-  QPushButton* minimise = ui->minimiseButton;
-  const QImage unfocused = minimise->grab().toImage();
-  ui->effectsSlider->setFocus();
-  QTest::keyClick(ui->effectsSlider, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), minimise);
-  EXPECT_NE(minimise->grab().toImage(), unfocused);
+// The pixels of an image that differ from another's; only those along the
+// edge, two deep, when asked.
+int Changed(const QImage& a, const QImage& b, bool edgeOnly) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const bool edge = x < 2 || y < 2 || x >= a.width() - 2 || y >= a.height() - 2;
+      if (edge || !edgeOnly) count += a.pixel(x, y) != b.pixel(x, y);
+    }
+  }
+  return count;
 }
+
+struct KeyboardStop {
+  const char* name;
+  QWidget* (*before)(const BoardControls&);  // the stop before it
+  QWidget* (*stop)(const BoardControls&);
+  // Only the edge tells: the caret blinks inside an edit.
+  bool edgeOnly;
+};
+
+void PrintTo(const KeyboardStop& stop, std::ostream* os) { *os << stop.name; }
+
+class KeyboardPlace : public WindowTest, public ::testing::WithParamInterface<KeyboardStop> {};
+
+// The Tab key's stop shows the keyboard's place: over a picture button's
+// glyph, round a slider's thumb, in a name edit's rim.
+TEST_P(KeyboardPlace, ShowsWhereTheTabKeyStopped) {
+  QWidget* stop = GetParam().stop(*ui);
+  const QImage unfocused = stop->grab().toImage();
+  GetParam().before(*ui)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), stop);
+  EXPECT_GT(Changed(stop->grab().toImage(), unfocused, GetParam().edgeOnly), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, KeyboardPlace,
+    ::testing::Values(
+        KeyboardStop{"MinimiseButton",
+                     [](const BoardControls& c) -> QWidget* { return c.effectsSlider; },
+                     [](const BoardControls& c) -> QWidget* { return c.minimiseButton; }, false},
+        KeyboardStop{"EffectsSlider",
+                     [](const BoardControls& c) -> QWidget* { return c.nameEdits[4]; },
+                     [](const BoardControls& c) -> QWidget* { return c.effectsSlider; }, false},
+        KeyboardStop{"NameEdit", [](const BoardControls& c) -> QWidget* { return c.seatBoxes[4]; },
+                     [](const BoardControls& c) -> QWidget* { return c.nameEdits[1]; }, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kavrone
