@@ -238,6 +238,42 @@ TEST_F(SeatsTest, AClickLeavesNoFocusMarkTheTabKeyDoes) {
   EXPECT_NE(Drawn(clicked), Drawn(other)) << "no mark from the keyboard";
 }
 
+struct ClickedStop {
+  const char* name;
+  QWidget* (*control)(const BoardControls&);
+  QPoint (*at)(const QWidget&);  // where it is clicked
+};
+
+void PrintTo(const ClickedStop& stop, std::ostream* os) { *os << stop.name; }
+
+class ClickedControl : public WindowTest, public ::testing::WithParamInterface<ClickedStop> {};
+
+// A click takes the focus and leaves no mark of it: the keyboard's place is
+// shown once the keyboard is in use.
+TEST_P(ClickedControl, ShowsNoFocusMark) {
+  QWidget* control = GetParam().control(*ui);
+  const QPoint away(400, 10);  // the pointer off every control
+  QTest::mouseMove(window.get(), away);
+  const QImage before = control->grab().toImage();
+  QTest::mouseClick(control, Qt::LeftButton, {}, GetParam().at(*control));
+  ASSERT_EQ(QApplication::focusWidget(), control);
+  QTest::mouseMove(window.get(), away);
+  EXPECT_EQ(control->grab().toImage(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ClickedControl,
+    ::testing::Values(
+        ClickedStop{"Flag", [](const BoardControls& c) -> QWidget* { return c.flags[2]; },
+                    [](const QWidget& w) { return w.rect().center(); }},
+        ClickedStop{"NewGameButton",
+                    [](const BoardControls& c) -> QWidget* { return c.newGameButton; },
+                    [](const QWidget& w) { return w.rect().center(); }},
+        // On the track below the thumb, which stays where it is.
+        ClickedStop{"Slider", [](const BoardControls& c) -> QWidget* { return c.effectsSlider; },
+                    [](const QWidget& w) { return QPoint(w.width() / 2, w.height() - 5); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // The pixels of an image that differ from another's; only those along the
 // edge, two deep, when asked.
 int Changed(const QImage& a, const QImage& b, bool edgeOnly) {
