@@ -207,6 +207,8 @@ struct OpenAlSound::Device {
   std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
   bool quit = false;
+  // Until then the queue is not topped up, as in a long stall of the machine.
+  std::chrono::steady_clock::time_point streamHeldUntil;
   std::condition_variable wake;
   std::thread streamer;
 
@@ -408,6 +410,10 @@ struct OpenAlSound::Device {
     std::unique_lock lock(state.mutex);
     wake.wait(lock, [this] { return quit || musicOn; });
     while (!quit) {
+      if (std::chrono::steady_clock::now() < streamHeldUntil) {
+        wake.wait_until(lock, streamHeldUntil, [this] { return quit; });
+        continue;
+      }
       {
         const OnContext on(context);
         TopUp();
@@ -598,6 +604,12 @@ void OpenAlSound::SeekMusic(double seconds) {
   const std::size_t frameBytes = d->chunkBytes / kMusicChunkFrames;
   const auto frame = static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * d->rate));
   d->Restart(frame * frameBytes % d->samples.size());
+}
+
+void OpenAlSound::HoldMusicStream(std::chrono::milliseconds length) {
+  const std::lock_guard lock(state_->mutex);
+  if (Device* d = state_->device.get())
+    d->streamHeldUntil = std::chrono::steady_clock::now() + length;
 }
 
 std::string OpenAlSound::ResamplerName() const {

@@ -61,6 +61,9 @@ class OpenAlSound : public Sound {
   // while the music plays).
   std::vector<float> SoundingGains(Cue cue) const;
   void SeekMusic(double seconds);
+  // For tests: the music's queue is not topped up for the next `length`, as
+  // in a long stall of the machine (only once the output is ready).
+  void HoldMusicStream(std::chrono::milliseconds length);
   // The name of the resampler the voices use (empty without output).
   std::string ResamplerName() const;
   // The rate the output mixes at, in Hz (0 without output).

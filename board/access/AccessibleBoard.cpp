@@ -425,7 +425,8 @@ QStringList AccessibleBoard::DieState() const {
   if (game_.Rolling()) return {Text(t.rolling)};
   const int face = game_.Face();
   if (game_.MayThrow()) {
-    if (face != 0) return {Text(t.shows).arg(face), Text(t.throwAgain)};
+    if (face != 0 && game_.LastThrow() == ThrowOutcome::ThrowAgain)
+      return {Text(t.shows).arg(face), Text(t.throwAgain)};
     QStringList lines{Sentence(Text(t.onTurn).arg(Text(t.players[player])))};
     if (seats_.Kind(player) == PlayerKind::Human) lines << Text(t.pressToThrow);
     return lines;

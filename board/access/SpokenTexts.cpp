@@ -243,10 +243,10 @@ QString DescribePlace(Language language, Code code, int owner) {
     case Position::Kind::HomeColumn:
       return Text(t.inHome).arg(at.Slot());
     case Position::Kind::Ring: {
+      if (owner < 1 || owner > 4) return Text(t.onSquare).arg(at.Slot());
       // Steps to the first home slot, counted from the last square before it.
-      const int last = owner == 1 ? 48 : 12 * owner - 12;
-      const int steps = (last - at.Slot() + 48) % 48 + 1;
-      if (owner < 1 || owner > 4 || steps > 6) return Text(t.onSquare).arg(at.Slot());
+      const int steps = (LastSquareBeforeHome(owner) - at.Slot() + 48) % 48 + 1;
+      if (steps > 6) return Text(t.onSquare).arg(at.Slot());
       const int form = steps == 1 ? 0 : steps <= 4 ? 1 : 2;
       return Text(t.nearHome).arg(at.Slot()).arg(steps).arg(Text(t.squareNoun[form]));
     }

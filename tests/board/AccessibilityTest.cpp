@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -440,6 +441,12 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
             expected.mid(2).join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::fromUtf8(c.press));
   EXPECT_EQ(Description(Turn()), expected.back());
   EXPECT_EQ(Description(FigureNode(2, 2)), Sentence(DescribePlace(c.language, -22, 2)));
+  // Each news in a notice of its own: a screen reader may come to the one
+  // before after the next has been told.
+  QStringList notices;
+  for (QAccessibleInterface* notice : Children(Turn())) notices << Name(notice);
+  EXPECT_TRUE(notices.contains(expected.mid(0, 2).join(QLatin1Char(' ')))) << "the throw's";
+  EXPECT_TRUE(notices.contains(expected.mid(2).join(QLatin1Char(' ')))) << "the move's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -513,6 +520,125 @@ TEST_F(AccessibilityTest, SlidersSeatsAndTheLanguageAreToldAsTheyChange) {
       << Description(Die()).toStdString();
   EXPECT_FALSE(Description(Die()).contains(QString::fromUtf8("hodil")))
       << Description(Die()).toStdString();
+  // What the die shows and what to do next are told in the new one.
+  EXPECT_EQ(Description(Die()),
+            QString::fromUtf8("Na kostce je 2. Nepadla šestka: házejte znovu."));
+}
+
+// What a figure's description says the throw lets it do.
+struct FigureCase {
+  const char* name;
+  int player;                              // on turn
+  std::vector<std::array<int, 3>> placed;  // player, figure, code
+  int face;
+  int figure;  // of the player on turn
+  const char* says;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
+class FigureSays : public AccessibilityTest, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(FigureSays, WhatTheThrowLetsItDo) {
+  const FigureCase& c = GetParam();
+  ChooseEnglish();
+  Game& game = window->GetGame();
+  ChangeState(game, [&c](GameState& s) {
+    s.playerOnTurn = static_cast<std::uint8_t>(c.player);
+    for (const auto& [player, figure, code] : c.placed) s.figures[player][figure] = Code(code);
+  });
+  game.PressDie();
+  ChangeState(game, [&c](GameState& s) { s.face = static_cast<std::uint8_t>(c.face); });
+  game.ReleaseDie();
+  Settle();
+  EXPECT_EQ(Description(FigureNode(c.player, c.figure)), QString::fromUtf8(c.says));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, FigureSays,
+    ::testing::Values(FigureCase{"ItsMove", 1, {{1, 1, 5}}, 3, 1, "Square 5, can move to square 8"},
+                      FigureCase{"CapturingRed",
+                                 2,
+                                 {{2, 1, 13}, {1, 1, 15}},
+                                 2,
+                                 1,
+                                 "Square 13, can move to square 15, capturing Red figure 1"},
+                      FigureCase{"NoMoveWithThisThrow",
+                                 1,
+                                 {{1, 1, 5}},
+                                 3,
+                                 2,
+                                 "In the yard, cannot move with this throw"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A computer's turn is told as a person's is; the computer chooses by
+// itself, so its throw is told without what can move.
+TEST_F(AccessibilityTest, AComputersTurnIsToldAndItsThrowWithoutWhatCanMove) {
+  ChooseEnglish();
+  table().SetSeatKind(2, PlayerKind::Computer);
+  Game& game = window->GetGame();
+  // Red's third throw without a six passes the turn to green.
+  ChangeState(game, [](GameState& s) { s.offTrackThrows = 2; });
+  Settle();
+  qsizetype before = Spoken().Announcements().size();
+  table().SetPace(0.01);
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 3; });
+  game.ReleaseDie();
+  // Green's throw is made here, not by the computer's own steps.
+  table().Disarm(TimedStep::ComputerPressesDie);
+  Settle();
+  EXPECT_EQ(Spoken().Announcements().mid(before),
+            QStringList({QStringLiteral("Red player throws 3."),
+                         QStringLiteral("No six in three throws."),
+                         QStringLiteral("Green player is on turn.")}));
+  before = Spoken().Announcements().size();
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 6; });
+  game.ReleaseDie();
+  Settle();
+  EXPECT_EQ(Spoken().Announcements().mid(before),
+            QStringList({QStringLiteral("Green player throws 6.")}));
+}
+
+// Each finisher is told with its place, and its seat is named by it until
+// a new game takes the places away.
+TEST_F(AccessibilityTest, EveryFinisherIsToldWithItsPlaceUntilANewGame) {
+  ChooseEnglish();
+  const int finishers[5] = {0, 3, 1, 4, 2};  // [place] -> player
+  const char* ordinals[5] = {"", "1st", "2nd", "3rd", "4th"};
+  const char* players[5] = {"", "Red player", "Green player", "Yellow player", "Blue player"};
+  QStringList places;
+  for (int place = 1; place <= 4; ++place) {
+    const qsizetype before = Spoken().Announcements().size();
+    table().ShowPlaceMark(place, finishers[place]);
+    Settle();
+    EXPECT_EQ(Spoken().Announcements().mid(before),
+              QStringList({QStringLiteral("%1 finishes in %2 place.")
+                               .arg(QLatin1String(players[finishers[place]]),
+                                    QLatin1String(ordinals[place]))}));
+    EXPECT_EQ(Name(Seat(finishers[place])->child(0)),
+              QStringLiteral("%1 place").arg(QLatin1String(ordinals[place])));
+    places << QStringLiteral("%1 place: %2")
+                  .arg(QLatin1String(ordinals[place]), QLatin1String(players[finishers[place]]));
+  }
+  EXPECT_TRUE(Description(Turn()).endsWith(
+      QStringLiteral("Places: %1.").arg(places.join(QStringLiteral(", ")))))
+      << Description(Turn()).toStdString();
+  table().HidePlaceMarks();
+  Settle();
+  for (int player = 1; player <= 4; ++player) {
+    EXPECT_EQ(Name(Seat(player)->child(0)), QStringLiteral("Human")) << player;
+  }
+  EXPECT_FALSE(Description(Turn()).contains(QStringLiteral("Places")));
+}
+
+// A finished seat's box is disabled: its toggle action changes nothing.
+TEST_F(AccessibilityTest, AFinishedSeatsBoxTakesNoToggle) {
+  table().EnableSeat(2, false);
+  DoAction(Seat(2)->child(0), QAccessibleActionInterface::toggleAction());
+  Settle();
+  EXPECT_EQ(table().SeatKind(2), PlayerKind::Human);
 }
 
 struct ComputerTurnCase {

@@ -23,6 +23,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
     int titleWidth = 0;
     int letterHeight = 0;
     int offCentre = 0;
+    bool plainButton = false;
   } seen;
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -46,6 +47,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
       seen.letterHeight = metrics.capHeight();
       seen.offCentre = std::abs(inBox.center().x() - box->rect().center().x());
     }
+    seen.plainButton = box->button(QMessageBox::Ok)->icon().isNull();
     box->button(QMessageBox::Ok)->click();
   });
   table().ShowGameOver();
@@ -54,6 +56,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   EXPECT_EQ(seen.text, QString::fromUtf8(LanguageTexts(GetParam()).gameOver));
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_EQ(seen.button.remove(QLatin1Char('&')), QStringLiteral("OK"));
+  EXPECT_TRUE(seen.plainButton) << "the platform's tick picture on OK";
   // The title, with room for a window manager's icon and buttons beside it.
   EXPECT_GE(seen.size.width(), GameOverBox::kMinWidth);
   EXPECT_GE(seen.size.width(), seen.titleWidth + 150);
