@@ -575,6 +575,8 @@ INSTANTIATE_TEST_SUITE_P(
 // itself, so its throw is told without what can move.
 TEST_F(AccessibilityTest, AComputersTurnIsToldAndItsThrowWithoutWhatCanMove) {
   ChooseEnglish();
+  qint64 now = 0;
+  Spoken().SetClock([&now] { return now; });
   table().SetSeatKind(2, PlayerKind::Computer);
   Game& game = window->GetGame();
   // Red's third throw without a six passes the turn to green.
@@ -585,20 +587,31 @@ TEST_F(AccessibilityTest, AComputersTurnIsToldAndItsThrowWithoutWhatCanMove) {
   game.PressDie();
   ChangeState(game, [](GameState& s) { s.face = 3; });
   game.ReleaseDie();
-  // Green's throw is made here, not by the computer's own steps.
+  // Green's steps are taken here, not by the computer's own timers.
   table().Disarm(TimedStep::ComputerPressesDie);
   Settle();
+  // A computer's turn has no line of its own: its move begins with its colour.
   EXPECT_EQ(Spoken().Announcements().mid(before),
             QStringList({QStringLiteral("Red player throws 3."),
-                         QStringLiteral("No six in three throws."),
-                         QStringLiteral("Green player is on turn.")}));
+                         QStringLiteral("No six in three throws.")}));
+  // A screen reader has said all that by the time green throws.
+  now += 60000;
   before = Spoken().Announcements().size();
-  game.PressDie();
+  game.ComputerPressesDie();
   ChangeState(game, [](GameState& s) { s.face = 6; });
-  game.ReleaseDie();
+  game.ComputerReleasesDie();
+  table().Disarm(TimedStep::ComputerChoosesMove);
   Settle();
-  EXPECT_EQ(Spoken().Announcements().mid(before),
-            QStringList({QStringLiteral("Green player throws 6.")}));
+  // Nobody is told what the computer may move; its throw comes with its move.
+  EXPECT_EQ(Spoken().Announcements().size(), before);
+  game.ComputerChoosesMove();
+  table().Disarm(TimedStep::ComputerPressesDie);
+  Settle();
+  const QStringList told = Spoken().Announcements().mid(before);
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("Green 6: figure ")) &&
+              told[0].endsWith(QStringLiteral(" enters.")))
+      << told[0].toStdString();
 }
 
 // Each finisher is told with its place, and its seat is named by it until
