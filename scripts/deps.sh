@@ -2,7 +2,7 @@
 # tests need. Sourced by ./run (the game's alone) and ./test (all).
 
 KAVRONE_GAME_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libxcb-shape0-dev
   libopenal-dev libopenal1 libpulse0 libasound2-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
@@ -48,16 +48,26 @@ kavrone_install_deps() {
     || { echo "error: could not install: ${missing[*]}" >&2; return 1; }
 }
 
+# Configures a tree with Ninja, which starts every file as soon as what it
+# reads is there; a tree made by another generator is made afresh.
+kavrone_configure() {
+  local dir=$1; shift
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
 # Builds one tree with its tests and benchmarks: kavrone_build DIR [extra cmake args...]
 kavrone_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRONE_TESTS=ON "$@" >/dev/null
+  kavrone_configure "$dir" -DKAVRONE_TESTS=ON "$@"
   cmake --build "$dir" -j"$(nproc)"
 }
 
 # Builds the game alone, and only what it needs: kavrone_build_game DIR
 kavrone_build_game() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRONE_TESTS=OFF "$@" >/dev/null
+  kavrone_configure "$dir" -DKAVRONE_TESTS=OFF "$@"
   cmake --build "$dir" -j"$(nproc)" --target kavrone
 }

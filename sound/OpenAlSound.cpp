@@ -251,6 +251,7 @@ struct OpenAlSound::Device {
   std::array<ALuint, kCueCount> buffers{};  // the effects; the music streams
   ALuint music = 0;
   bool bothSides = false;  // effects play as two channels straight to the speakers
+  bool offline = false;    // mixes only when asked
   ALint resampler = -1;
   std::string resamplerName;
   struct Voice {
@@ -275,6 +276,8 @@ struct OpenAlSound::Device {
   std::vector<char> seam;  // a chunk over the loop's end, joined up here
   bool musicOn = false;
   bool quit = false;
+  // Until then the queue is not topped up, as in a long stall of the machine.
+  std::chrono::steady_clock::time_point streamHeldUntil;
   std::condition_variable wake;
   std::thread streamer;
 
@@ -307,10 +310,17 @@ struct OpenAlSound::Device {
   }
 
   // Opens the output and loads the cues; empty without a usable device. No
-  // other thread knows this device yet.
-  static std::unique_ptr<Device> Open(const char* deviceName, State& state) {
+  // other thread knows this device yet. An offline output mixes only when
+  // asked, into float samples, and its music is topped up as it mixes.
+  static std::unique_ptr<Device> Open(const char* deviceName, State& state, bool offline) {
     auto d = std::make_unique<Device>(state);
-    d->device = alcOpenDevice(deviceName);
+    d->offline = offline;
+    if (offline) {
+      if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        d->device = alcLoopbackOpenDeviceSOFT(nullptr);
+    } else {
+      d->device = alcOpenDevice(deviceName);
+    }
     if (!d->device) return nullptr;
     // Room for many overlapping voices: a quickly dragged slider or quick
     // clicks may start dozens at once. No effect sends: the game has none.
@@ -326,6 +336,10 @@ struct OpenAlSound::Device {
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
       attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
     }
+    if (offline) {
+      attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                           ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    }
     attributes.push_back(0);
     d->context = alcCreateContext(d->device, attributes.data());
     if (!d->context) return nullptr;
@@ -333,7 +347,7 @@ struct OpenAlSound::Device {
       const OnContext on(d->context);
       if (!d->Load()) return nullptr;
     }
-    d->streamer = std::thread([raw = d.get()] { raw->Stream(); });
+    if (!offline) d->streamer = std::thread([raw = d.get()] { raw->Stream(); });
     return d;
   }
 
@@ -465,6 +479,10 @@ struct OpenAlSound::Device {
     std::unique_lock lock(state.mutex);
     wake.wait(lock, [this] { return quit || musicOn; });
     while (!quit) {
+      if (std::chrono::steady_clock::now() < streamHeldUntil) {
+        wake.wait_until(lock, streamHeldUntil, [this] { return quit; });
+        continue;
+      }
       {
         const OnContext on(context);
         TopUp();
@@ -503,6 +521,11 @@ OpenAlSound::OpenAlSound() : OpenAlSound(nullptr) {}
 OpenAlSound::OpenAlSound(const char* deviceName) : OpenAlSound(deviceName, nullptr) {}
 
 OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpening)
+    : OpenAlSound(deviceName, std::move(whileOpening), false) {}
+
+OpenAlSound::OpenAlSound(Offline) : OpenAlSound(nullptr, nullptr, true) {}
+
+OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpening, bool offline)
     : state_(std::make_shared<State>()) {
   std::optional<std::string> name;
   if (deviceName) name = deviceName;
@@ -510,11 +533,12 @@ OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpen
   // while opening may keep it past this object's end, or to the process's,
   // which then ends without the libraries' teardown (EndProcess).
   LoadingThreads::Get().Start(
-      [state = state_, name = std::move(name), whileOpening = std::move(whileOpening)] {
+      [state = state_, name = std::move(name), whileOpening = std::move(whileOpening),
+       offline] {
         // The output's threads start from this one and take its timer slack.
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(kSoundTimerSlack.count()), 0, 0, 0);
         if (whileOpening) whileOpening();
-        std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state);
+        std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state, offline);
         std::unique_lock lock(state->mutex);
         state->loaded = true;
         if (!state->abandoned) {
@@ -652,6 +676,12 @@ void OpenAlSound::SeekMusic(double seconds) {
   d->Restart(frame * frameBytes % d->samples.size());
 }
 
+void OpenAlSound::HoldMusicStream(std::chrono::milliseconds length) {
+  const std::lock_guard lock(state_->mutex);
+  if (Device* d = state_->device.get())
+    d->streamHeldUntil = std::chrono::steady_clock::now() + length;
+}
+
 std::string OpenAlSound::ResamplerName() const {
   const std::lock_guard lock(state_->mutex);
   return state_->device ? state_->device->resamplerName : std::string();
@@ -674,6 +704,31 @@ int OpenAlSound::MusicQueuePosition() const {
   ALint offset = 0;
   alGetSourcei(d->music, AL_SAMPLE_OFFSET, &offset);
   return offset;
+}
+
+void OpenAlSound::Render(std::size_t frames, std::vector<float>& left, std::vector<float>& right) {
+  left.clear();
+  right.clear();
+  const std::lock_guard lock(state_->mutex);
+  Device* d = state_->device.get();
+  if (!d || !d->offline) return;
+  const OnContext on(d->context);
+  // In pieces of half a second, each after the music's queue, three chunks
+  // of a second, has been topped up: it never runs dry.
+  constexpr std::size_t kPiece = kMixRate / 2;
+  std::vector<float> mixed(2 * kPiece);
+  left.reserve(frames);
+  right.reserve(frames);
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t n = std::min(kPiece, frames - done);
+    if (d->musicOn) d->TopUp();
+    alcRenderSamplesSOFT(d->device, mixed.data(), static_cast<ALCsizei>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      left.push_back(mixed[2 * i]);
+      right.push_back(mixed[2 * i + 1]);
+    }
+    done += n;
+  }
 }
 
 double LevelToAmplitude(int level) {

@@ -27,6 +27,12 @@ class OpenAlSound : public Sound {
   // For tests: `whileOpening` runs on the loading thread just before the
   // device opens, so that a test can hold the device back.
   OpenAlSound(const char* deviceName, std::function<void()> whileOpening);
+  // For tests and measurements: an output with no device behind it, which
+  // mixes only when asked (Render), as fast as the processor goes. It mixes
+  // as the game's output does, with the same voices, levels, resampler and
+  // limiter, into float samples at the mixing rate.
+  struct Offline {};
+  explicit OpenAlSound(Offline);
   ~OpenAlSound() override;
   OpenAlSound(const OpenAlSound&) = delete;
   OpenAlSound& operator=(const OpenAlSound&) = delete;
@@ -57,12 +63,18 @@ class OpenAlSound : public Sound {
   // while the music plays).
   std::vector<float> SoundingGains(Cue cue) const;
   void SeekMusic(double seconds);
+  // For tests: the music's queue is not topped up for the next `length`, as
+  // in a long stall of the machine (only once the output is ready).
+  void HoldMusicStream(std::chrono::milliseconds length);
   // The name of the resampler the voices use (empty without output).
   std::string ResamplerName() const;
   // The rate the output mixes at, in Hz (0 without output).
   int MixRate() const;
   // The music's place in the frames it has queued (0 before it sounds).
   int MusicQueuePosition() const;
+  // An offline output's next `frames` frames, by channel; nothing from any
+  // other output.
+  void Render(std::size_t frames, std::vector<float>& left, std::vector<float>& right);
 
   // The music is queued in chunks of this many frames, a second each.
   static constexpr int kMusicChunkFrames = 22050;
@@ -70,6 +82,7 @@ class OpenAlSound : public Sound {
  private:
   struct Device;
   struct State;
+  OpenAlSound(const char* deviceName, std::function<void()> whileOpening, bool offline);
   // Shared with the loading thread, which may outlive this object when the
   // device hangs while opening.
   std::shared_ptr<State> state_;

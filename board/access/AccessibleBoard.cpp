@@ -1,8 +1,11 @@
 #include "AccessibleBoard.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "AccessibleParts.h"
@@ -26,7 +29,15 @@ constexpr int kMostHeldFlushes = 8;
 
 AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& game,
                                  const SeatBoxes& seats)
-    : controls_(controls), game_(game), seats_(seats), parts_(*this) {
+    : controls_(controls),
+      game_(game),
+      seats_(seats),
+      now_([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      }),
+      parts_(*this) {
   for (int player = 1; player <= 4; ++player) {
     const auto seat = static_cast<std::size_t>(player);
     connect(controls_.seatBoxes[seat], &QCheckBox::stateChanged, this, [this] { Changed(); });
@@ -48,9 +59,17 @@ AccessibleBoard::AccessibleBoard(const BoardControls& controls, const GameView& 
   connect(controls_.musicSlider, &QSlider::valueChanged, this, [this] { Changed(); });
   ApplyNames();
   Refresh(false);
+  qApp->installEventFilter(this);
 }
 
 AccessibleBoard::~AccessibleBoard() = default;
+
+bool AccessibleBoard::eventFilter(QObject* watched, QEvent* event) {
+  // A screen reader stops speaking at a key or a click, whatever it was
+  // still saying.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) Hush();
+  return QObject::eventFilter(watched, event);
+}
 
 void AccessibleBoard::LanguageChosen(Language language) {
   language_ = language;
@@ -70,10 +89,41 @@ void AccessibleBoard::FigurePlaced(int player, int figure, Code code) {
   if (player != game_.PlayerOnTurn()) {
     // The captured figure goes first; its line follows the move's.
     capturedLine_ = Sentence(Text(t.captured).arg(name));
+    capturedPlayer_ = player;
+    capturedFigure_ = figure;
     return;
   }
   moving_ = false;
   const Position at(code);
+  if (ComputerPlays()) {
+    QString move;
+    QString hurried;
+    switch (moveCue_) {
+      case Cue::Entry:
+        move = Text(t.briefEnters).arg(figure);
+        hurried = Text(t.hurriedEnters).arg(figure);
+        break;
+      case Cue::HomeColumn:
+        move = Text(t.briefHome).arg(figure).arg(at.Slot());
+        hurried = Text(t.hurriedHome).arg(figure);
+        break;
+      default:
+        move = Text(t.briefMoves).arg(figure).arg(at.Slot());
+        hurried = Text(t.hurriedMoves).arg(figure).arg(at.Slot());
+        break;
+    }
+    // A capture is always told, with the figure it sent back.
+    const bool captures = !capturedLine_.isEmpty();
+    if (captures) {
+      move = Text(t.briefCaptures)
+                 .arg(move, Text(t.figuresObject[capturedPlayer_]).arg(capturedFigure_));
+      hurried = Text(t.briefCaptures)
+                    .arg(hurried, Text(t.hurriedCaptured[capturedPlayer_]).arg(capturedFigure_));
+    }
+    capturedLine_.clear();
+    SayBriefly(move, hurried, !captures);
+    return;
+  }
   switch (moveCue_) {
     case Cue::Entry:
       Say(Sentence(Text(t.enters).arg(name).arg(at.Slot())));
@@ -99,7 +149,11 @@ void AccessibleBoard::DieShown(int face) {
 
 void AccessibleBoard::DieReleased() {
   // A release after a press that did not roll is no new throw.
-  if (rolling_) {
+  if (rolling_) computerTurn_ = ComputerPlays();
+  if (rolling_ && computerTurn_) {
+    // Told with what comes of it.
+    briefFaces_ << QString::number(game_.Face());
+  } else if (rolling_) {
     const SpokenTexts& t = SpokenTextsOf(language_);
     const int player = game_.PlayerOnTurn();
     if (game_.Face() == 0) {
@@ -122,6 +176,16 @@ void AccessibleBoard::CuePlayed(Cue cue) {
       Changed();
       break;
     case Cue::FailedThrow:
+      if (ComputerPlays()) {
+        // Another throw follows; the third, or a throw without a move, ends the turn.
+        if (game_.LastThrow() == ThrowOutcome::ThreeFailed) {
+          SayBriefly(Text(t.briefNoSix), Text(t.briefNoSix), true);
+        }
+        if (game_.LastThrow() == ThrowOutcome::NoMove) {
+          SayBriefly(Text(t.briefNoMove), Text(t.briefNoMove), true);
+        }
+        break;
+      }
       switch (game_.LastThrow()) {
         case ThrowOutcome::ThrowAgain:
           Say(Text(t.throwAgain));
@@ -145,6 +209,7 @@ void AccessibleBoard::CuePlayed(Cue cue) {
       moving_ = true;
       moveCue_ = cue;
       capturedLine_.clear();
+      capturedPlayer_ = capturedFigure_ = 0;
       break;
     default:
       break;
@@ -155,6 +220,10 @@ void AccessibleBoard::PlaceMarkShown(int place, int player) {
   if (player < 1 || player > 4 || place < 1 || place > 4) return;
   places_[static_cast<std::size_t>(player)] = place;
   const SpokenTexts& t = SpokenTextsOf(language_);
+  if (computerTurn_) {
+    Say(Text(t.briefFinished).arg(Text(t.colours[player]), Text(t.ordinals[place])));
+    return;
+  }
   Say(Sentence(Text(t.finished).arg(Text(t.players[player]), Text(t.ordinals[place]))));
 }
 
@@ -165,11 +234,14 @@ void AccessibleBoard::PlaceMarksHidden() {
   rolling_ = false;
   throwTold_ = false;
   capturedLine_.clear();
+  briefFaces_.clear();
   news_.clear();
   Say(Text(SpokenTextsOf(language_).newGame));
 }
 
-void AccessibleBoard::GameOverShown() {
+void AccessibleBoard::GameOverShown(QWidget& message) {
+  // Its OK is pressed where it is on the screen, at any scale.
+  parts_.TakeMessage(message);
   Say(Text(SpokenTextsOf(language_).gameOver));
   const QString places = PlacesTaken();
   if (!places.isEmpty()) Say(places);
@@ -235,15 +307,21 @@ void AccessibleBoard::Flush() {
       announcements_ << movable;
     }
     throwTold_ = false;
+    // A person is told that their turn has come; a computer's turn starts
+    // with its colour, in the line that tells it.
     if (turnStarted_ && seats_.Kind(player) != PlayerKind::Nobody) {
       turnStarted_ = false;
-      const SpokenTexts& t = SpokenTextsOf(language_);
-      const QString line = Sentence(Text(t.onTurn).arg(Text(t.players[player])));
-      pending_ << line;
-      announcements_ << line;
+      if (seats_.Kind(player) == PlayerKind::Human) {
+        const SpokenTexts& t = SpokenTextsOf(language_);
+        const QString line = Sentence(Text(t.onTurn).arg(Text(t.players[player])));
+        pending_ << line;
+        announcements_ << line;
+      }
     }
     if (!pending_.isEmpty()) {
       news_ = pending_.join(QLatin1Char(' '));
+      saidBy_ = std::max(saidBy_, now_());
+      for (const QString& line : pending_) saidBy_ += SpokenMs(language_, line);
       pending_.clear();
       parts_.Announce(news_);
     }
@@ -258,7 +336,6 @@ void AccessibleBoard::ApplyNames() {
   const BoardControls& c = controls_;
   SetName(c.window, QString::fromUtf8(kWindowCaption));
   SetName(c.board, Text(t.board));
-  SetName(c.die, Text(t.die));
   SetName(c.focusHolder, Text(t.die));
   SetName(c.turnMarker, Text(t.turn));
   SetName(c.effectsSlider, Text(t.effectsVolume));
@@ -270,6 +347,10 @@ void AccessibleBoard::ApplyNames() {
   for (std::size_t i = 0; i < 3; ++i) {
     SetName(c.flags[i], Text(kFlagNames[i]));
     SetDescription(c.flags[i], Text(t.flagHints[i]));
+  }
+  // The lettering in the corner reads the title of its own language.
+  for (std::size_t i = 0; i < 3; ++i) {
+    SetName(c.titles[i], Text(LanguageTexts(static_cast<Language>(i)).title));
   }
   const LanguageSet& kinds = LanguageTexts(language_);
   for (int player = 1; player <= 4; ++player) {
@@ -295,7 +376,12 @@ void AccessibleBoard::ApplyNames() {
 }
 
 void AccessibleBoard::SetDescription(QWidget* widget, const QString& text) {
-  if (widget && widget->accessibleDescription() != text) widget->setAccessibleDescription(text);
+  if (widget) descriptions_[widget] = text;
+}
+
+QString AccessibleBoard::DescriptionOf(const QWidget* control) const {
+  const auto found = descriptions_.find(control);
+  return found == descriptions_.end() ? QString() : found->second;
 }
 
 void AccessibleBoard::Refresh(bool passing) {
@@ -326,13 +412,6 @@ void AccessibleBoard::Refresh(bool passing) {
     for (int figure = 1; figure <= 4; ++figure) {
       SetDescription(c.figures[player][figure], FigureDescription(player, figure));
     }
-    const auto seat = static_cast<std::size_t>(player);
-    const QString description = SeatDescription(player);
-    if (seatDescriptions_[seat] != description) {
-      seatDescriptions_[seat] = description;
-      QAccessibleEvent event(parts_.SeatGroup(player), QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&event);
-    }
   }
   SetDescription(c.effectsSlider, DescribeLevel(language_, c.effectsSlider->value()));
   SetDescription(c.musicSlider, DescribeLevel(language_, c.musicSlider->value()));
@@ -346,7 +425,8 @@ QStringList AccessibleBoard::DieState() const {
   if (game_.Rolling()) return {Text(t.rolling)};
   const int face = game_.Face();
   if (game_.MayThrow()) {
-    if (face != 0) return {Text(t.shows).arg(face), Text(t.throwAgain)};
+    if (face != 0 && game_.LastThrow() == ThrowOutcome::ThrowAgain)
+      return {Text(t.shows).arg(face), Text(t.throwAgain)};
     QStringList lines{Sentence(Text(t.onTurn).arg(Text(t.players[player])))};
     if (seats_.Kind(player) == PlayerKind::Human) lines << Text(t.pressToThrow);
     return lines;
@@ -356,6 +436,31 @@ QStringList AccessibleBoard::DieState() const {
   const QString movable = MovableFigures(player);
   if (!movable.isEmpty()) lines << movable;
   return lines;
+}
+
+bool AccessibleBoard::ComputerPlays() const {
+  const int player = game_.PlayerOnTurn();
+  return player >= 1 && player <= 4 && seats_.Kind(player) == PlayerKind::Computer;
+}
+
+void AccessibleBoard::SayBriefly(const QString& outcome, const QString& hurried, bool minor) {
+  const SpokenTexts& t = SpokenTextsOf(language_);
+  const QString colour = Text(t.colours[game_.PlayerOnTurn()]);
+  // The computer plays faster than a screen reader at its usual pace says
+  // even short lines in some languages: a second behind, a line goes without
+  // its faces; further behind, only a capture is told, so that what matters
+  // is heard while it is news.
+  constexpr qint64 kHurryMs = 1000;
+  constexpr qint64 kSkipMs = 2500;
+  const qint64 behind = saidBy_ - now_();
+  if (minor && behind > kSkipMs) {
+    // Not told.
+  } else if (behind > kHurryMs || briefFaces_.isEmpty()) {
+    Say(Text(t.hurriedTurn).arg(colour, hurried));
+  } else {
+    Say(Text(t.briefTurn).arg(colour, briefFaces_.join(QStringLiteral(", ")), outcome));
+  }
+  briefFaces_.clear();
 }
 
 QString AccessibleBoard::MovableFigures(int player) const {
@@ -448,8 +553,8 @@ QWidget* AccessibleBoard::ListedDie() const { return controls_.focusHolder; }
 
 std::vector<QWidget*> AccessibleBoard::WindowChildren() const {
   const BoardControls& c = controls_;
-  return {c.board,       c.newGameButton, c.flags[0],       c.flags[1],  c.flags[2],
-          c.musicSlider, c.effectsSlider, c.minimiseButton, c.quitButton};
+  return {c.titles[0], c.titles[1], c.titles[2],   c.board,         c.newGameButton,  c.flags[0],
+          c.flags[1],  c.flags[2],  c.musicSlider, c.effectsSlider, c.minimiseButton, c.quitButton};
 }
 
 QAccessibleInterface* AccessibleBoard::SeatGroup(int player) const {

@@ -1,11 +1,17 @@
 #include "AccessibleParts.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <array>
+#include <cmath>
 
 #include "AccessibleBoard.h"
 
@@ -18,8 +24,38 @@ QAccessibleInterface* InterfaceOf(QObject* object) {
   return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
 
+// A place on the screen as the screen counts it. The toolkit hands out
+// places in its own units, which the window's scale makes larger on the
+// screen; a screen reader clicks in the screen's pixels. Only whole pixels
+// that lie inside the place count: a click on its first column hits it.
+QRect OnScreen(const QWidget* widget, const QRect& place) {
+  const QWindow* window = widget->window()->windowHandle();
+  const qreal scale = window ? window->devicePixelRatio() : 1.0;
+  if (qFuzzyCompare(scale, 1.0)) return place;
+  const QScreen* screen = window->screen();
+  const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
+  const QPointF first = origin + (QPointF(place.topLeft()) - origin) * scale;
+  const QPointF end =
+      origin + (QPointF(place.topLeft() + QPoint(place.width(), place.height())) - origin) * scale;
+  const QPoint topLeft(static_cast<int>(std::ceil(first.x() - 1e-6)),
+                       static_cast<int>(std::ceil(first.y() - 1e-6)));
+  const QPoint past(static_cast<int>(std::floor(end.x() + 1e-6)),
+                    static_cast<int>(std::floor(end.y() + 1e-6)));
+  return QRect(topLeft, past - QPoint(1, 1));
+}
+
 QRect GlobalRect(const QWidget* widget) {
-  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  return OnScreen(widget, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+// The game's own live description of a control, else the control's own.
+QString Described(const AccessibleBoard& board, const QAccessibleWidget& part,
+                  QAccessible::Text kind) {
+  if (kind == QAccessible::Description) {
+    const QString live = board.DescriptionOf(static_cast<QWidget*>(part.object()));
+    if (!live.isEmpty()) return live;
+  }
+  return part.QAccessibleWidget::text(kind);
 }
 
 template <class List>
@@ -54,14 +90,16 @@ class ListingPart : public QAccessibleWidget {
     }
     return nullptr;
   }
+  QRect rect() const override { return GlobalRect(widget()); }
 
  protected:
   virtual std::vector<QAccessibleInterface*> Listed() const = 0;
   AccessibleBoard& board_;
 };
 
-// The window: the board, then the buttons and sliders down the card's side.
-// The card, the lettering and the hidden pictures of the die are drawing.
+// The window: the lettering of the title (one shows, in the language
+// chosen), the board, then the buttons and sliders down the card's side.
+// The card and the hidden pictures of the die are drawing.
 class WindowPart : public ListingPart {
  public:
   WindowPart(AccessibleBoard& board, QWidget* window)
@@ -75,8 +113,9 @@ class WindowPart : public ListingPart {
   }
 };
 
-// The board: the die, the turn and the four seats. The squares are drawing;
-// the figures say where they stand.
+// The board: the die, the turn, the four seats and the place marks, shown
+// at the seats that finished. The squares are drawing; the figures say
+// where they stand.
 class BoardPart : public ListingPart {
  public:
   BoardPart(AccessibleBoard& board, QWidget* panel)
@@ -87,6 +126,9 @@ class BoardPart : public ListingPart {
     std::vector<QAccessibleInterface*> listed{InterfaceOf(board_.ListedDie()),
                                               InterfaceOf(board_.Controls().turnMarker)};
     for (int player = 1; player <= 4; ++player) listed.push_back(board_.SeatGroup(player));
+    for (int place = 1; place <= 4; ++place) {
+      listed.push_back(InterfaceOf(board_.Controls().placeMarks[static_cast<std::size_t>(place)]));
+    }
     return listed;
   }
 };
@@ -107,6 +149,8 @@ class PiecePart : public QAccessibleWidget {
         return QAccessible::Button;
       case Piece::TurnMarker:
         return QAccessible::StatusBar;
+      case Piece::PlaceMark:
+        return QAccessible::Graphic;
       case Piece::None:
         break;
     }
@@ -117,6 +161,7 @@ class PiecePart : public QAccessibleWidget {
     if (info_.piece == Piece::Figure) return board_.SeatGroup(info_.player);
     return InterfaceOf(board_.Controls().board);
   }
+  QString text(QAccessible::Text kind) const override { return Described(board_, *this, kind); }
 
   // The turn marker holds the notices the news is told through.
   int childCount() const override { return notices_ ? static_cast<int>(notices_->size()) : 0; }
@@ -132,7 +177,7 @@ class PiecePart : public QAccessibleWidget {
     // Where the die is drawn, also for its focus holder: a click there
     // reaches the die.
     if (info_.piece == Piece::Die) return GlobalRect(board_.Controls().die);
-    return QAccessibleWidget::rect();
+    return GlobalRect(widget());
   }
 
   QStringList actionNames() const override {
@@ -169,6 +214,8 @@ class SeatMemberPart : public QAccessibleWidget {
       : QAccessibleWidget(widget, role), board_(board), player_(player) {}
 
   QAccessibleInterface* parent() const override { return board_.SeatGroup(player_); }
+  QRect rect() const override { return GlobalRect(widget()); }
+  QString text(QAccessible::Text kind) const override { return Described(board_, *this, kind); }
 
  protected:
   AccessibleBoard& board_;
@@ -252,7 +299,7 @@ class NameEditPart : public SeatMemberPart,
     const int x = metrics.horizontalAdvance(text.left(offset));
     const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
     const QPoint corner = Edit()->mapToGlobal(inside.topLeft());
-    return QRect(corner.x() + x, corner.y(), width, inside.height());
+    return OnScreen(Edit(), QRect(corner.x() + x, corner.y(), width, inside.height()));
   }
   int offsetAtPoint(const QPoint& point) const override {
     for (int i = 0; i < characterCount(); ++i) {
@@ -278,6 +325,98 @@ class NameEditPart : public SeatMemberPart,
 
  private:
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// The lettering of the title in the card's corner: a picture that reads the
+// title of its language, shown while that language is chosen.
+class TitlePart : public QAccessibleWidget {
+ public:
+  TitlePart(const AccessibleBoard& board, QWidget* title)
+      : QAccessibleWidget(title, QAccessible::Graphic), board_(board) {}
+  QAccessibleInterface* parent() const override { return InterfaceOf(board_.Controls().window); }
+  QRect rect() const override { return GlobalRect(widget()); }
+
+ private:
+  const AccessibleBoard& board_;
+};
+
+// A push button down the card's side or in the game-over message, where it
+// is on the screen.
+class ButtonPart : public QAccessibleWidget {
+ public:
+  ButtonPart(const AccessibleBoard& board, QAbstractButton* button)
+      : QAccessibleWidget(button, QAccessible::Button), board_(board) {
+    addControllingSignal(QStringLiteral("clicked(bool)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    QString text = Described(board_, *this, kind);
+    // Named by its caption, as the toolkit's own button is, unless named.
+    if (kind == QAccessible::Name && text.isEmpty()) text = Button()->text().remove(u'&');
+    return text;
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+  QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (Button()->isEnabled()) Button()->animateClick();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+ private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+  const AccessibleBoard& board_;
+};
+
+// Any other part of the game-over message, in the role the toolkit gives
+// it, where it is on the screen: a screen reader reviews only what lies
+// inside the message as the message itself says.
+class MessagePart : public QAccessibleWidget {
+ public:
+  MessagePart(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && accessibleName().isEmpty()) {
+      if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+
+ private:
+  QString accessibleName() const { return widget()->accessibleName(); }
+};
+
+// A volume slider with its position, where it is on the screen.
+class SliderPart : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  SliderPart(const AccessibleBoard& board, QAbstractSlider* slider)
+      : QAccessibleWidget(slider, QAccessible::Slider), board_(board) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return QString::number(Slider()->value());
+    return Described(board_, *this, kind);
+  }
+  QRect rect() const override { return GlobalRect(widget()); }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QVariant currentValue() const override { return Slider()->value(); }
+  void setCurrentValue(const QVariant& value) override { Slider()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return Slider()->maximum(); }
+  QVariant minimumValue() const override { return Slider()->minimum(); }
+  QVariant minimumStepSize() const override { return Slider()->singleStep(); }
+
+ private:
+  QAbstractSlider* Slider() const { return static_cast<QAbstractSlider*>(widget()); }
+
+  const AccessibleBoard& board_;
 };
 
 // One player's seat: the seat box, the name edit, then the four figures.
@@ -392,25 +531,39 @@ constexpr std::size_t kNotices = 8;
 
 }  // namespace
 
-AccessibleParts::AccessibleParts(AccessibleBoard& board) {
-  const BoardControls& c = board.Controls();
-  // Replaces what the toolkit may have made for a control already; from now
-  // on it hands out ours.
-  auto take = [this](QAccessibleInterface* part) {
-    if (QObject* object = part->object()) {
-      if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-      }
+QAccessibleInterface* AccessibleParts::Take(QAccessibleInterface* part) {
+  if (QObject* object = part->object()) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-    ids_.push_back(QAccessible::registerAccessibleInterface(part));
+  }
+  QAccessible::registerAccessibleInterface(part);
+  return part;
+}
+
+AccessibleParts::AccessibleParts(AccessibleBoard& board) : board_(board) {
+  const BoardControls& c = board.Controls();
+  auto take = [this](QAccessibleInterface* part) {
+    ids_.push_back(QAccessible::uniqueId(Take(part)));
     return part;
   };
   for (std::size_t i = 0; i < kNotices; ++i) notices_.push_back(take(new NoticePart(board)));
   take(new WindowPart(board, c.window));
   take(new BoardPart(board, c.board));
+  for (QPushButton* button :
+       {c.newGameButton, c.minimiseButton, c.quitButton, c.flags[0], c.flags[1], c.flags[2]}) {
+    take(new ButtonPart(board, button));
+  }
+  take(new SliderPart(board, c.effectsSlider));
+  take(new SliderPart(board, c.musicSlider));
   take(new PiecePart(board, c.focusHolder, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.die, {Piece::Die, 0, 0}));
   take(new PiecePart(board, c.turnMarker, {Piece::TurnMarker, 0, 0}, &notices_));
+  for (PictureControl* title : c.titles) take(new TitlePart(board, title));
+  for (int place = 1; place <= 4; ++place) {
+    take(new PiecePart(board, c.placeMarks[static_cast<std::size_t>(place)],
+                       {Piece::PlaceMark, 0, 0}));
+  }
   for (int player = 1; player <= 4; ++player) {
     const auto seat = static_cast<std::size_t>(player);
     for (int figure = 1; figure <= 4; ++figure) {
@@ -430,6 +583,19 @@ AccessibleParts::~AccessibleParts() {
 QAccessibleInterface* AccessibleParts::SeatGroup(int player) const {
   if (player < 1 || player > 4) return nullptr;
   return seatGroups_[static_cast<std::size_t>(player)];
+}
+
+void AccessibleParts::TakeMessage(QWidget& message) {
+  // The toolkit lets a part go with its control: nothing to keep here.
+  std::vector<QWidget*> widgets{&message};
+  for (QWidget* widget : message.findChildren<QWidget*>()) widgets.push_back(widget);
+  for (QWidget* widget : widgets) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      Take(new ButtonPart(board_, button));
+    } else if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget)) {
+      Take(new MessagePart(widget, made->role()));
+    }
+  }
 }
 
 void AccessibleParts::Announce(const QString& line) {

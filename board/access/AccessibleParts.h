@@ -27,7 +27,16 @@ class AccessibleParts {
   // a notice shows with the line.
   void Announce(const QString& line);
 
+  // The game-over message's buttons, where they are on the screen, for as
+  // long as the message lives.
+  void TakeMessage(QWidget& message);
+
  private:
+  // Stands for its object from now on, in place of what the toolkit may
+  // have made for it already.
+  QAccessibleInterface* Take(QAccessibleInterface* part);
+
+  AccessibleBoard& board_;
   std::vector<QAccessible::Id> ids_;
   std::array<QAccessibleInterface*, 5> seatGroups_{};
   std::vector<QAccessibleInterface*> notices_;

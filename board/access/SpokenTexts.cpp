@@ -54,6 +54,21 @@ constexpr SpokenTexts kSpoken[3] = {
         "Konec hry.",
         "Nová hra.",
         "%1: %2.",
+        {"", "Červený", "Zelený", "Žlutý", "Modrý"},
+        "%1 %2: %3.",
+        "figurka %1 nasazena",
+        "figurka %1 na %2",
+        "figurka %1 do domečku, pole %2",
+        "%1, vyhazuje %2",
+        "bez šestky",
+        "nemůže táhnout",
+        "%1: %2.",
+        "%1 na %2",
+        "%1 nasazena",
+        "%1 do domečku",
+        "%1: %2 místo.",
+        {"", "červenou %1", "zelenou %1", "žlutou %1", "modrou %1"},
+        95,
         "ticho",
         "plná hlasitost",
         ',',
@@ -107,6 +122,21 @@ constexpr SpokenTexts kSpoken[3] = {
         "Fin de la partie.",
         "Nouvelle partie.",
         "%1 : %2.",
+        {"", "Rouge", "Vert", "Jaune", "Bleu"},
+        "%1 %2 : %3.",
+        "pion %1 entre",
+        "pion %1 sur %2",
+        "pion %1 à l'arrivée, case %2",
+        "%1, prend %2",
+        "pas de six",
+        "pas de coup",
+        "%1 : %2.",
+        "%1 sur %2",
+        "%1 entre",
+        "%1 à l'arrivée",
+        "%1 : %2 place.",
+        {"", "le rouge %1", "le vert %1", "le jaune %1", "le bleu %1"},
+        70,
         "silence",
         "volume maximal",
         ',',
@@ -160,6 +190,21 @@ constexpr SpokenTexts kSpoken[3] = {
         "Game over.",
         "New game.",
         "%1: %2.",
+        {"", "Red", "Green", "Yellow", "Blue"},
+        "%1 %2: %3.",
+        "figure %1 enters",
+        "figure %1 to %2",
+        "figure %1 home, slot %2",
+        "%1, captures %2",
+        "no six",
+        "no move",
+        "%1: %2.",
+        "%1 to %2",
+        "%1 enters",
+        "%1 home",
+        "%1: %2 place.",
+        {"", "Red %1", "Green %1", "Yellow %1", "Blue %1"},
+        80,
         "silent",
         "full level",
         '.',
@@ -198,10 +243,10 @@ QString DescribePlace(Language language, Code code, int owner) {
     case Position::Kind::HomeColumn:
       return Text(t.inHome).arg(at.Slot());
     case Position::Kind::Ring: {
+      if (owner < 1 || owner > 4) return Text(t.onSquare).arg(at.Slot());
       // Steps to the first home slot, counted from the last square before it.
-      const int last = owner == 1 ? 48 : 12 * owner - 12;
-      const int steps = (last - at.Slot() + 48) % 48 + 1;
-      if (owner < 1 || owner > 4 || steps > 6) return Text(t.onSquare).arg(at.Slot());
+      const int steps = (LastSquareBeforeHome(owner) - at.Slot() + 48) % 48 + 1;
+      if (steps > 6) return Text(t.onSquare).arg(at.Slot());
       const int form = steps == 1 ? 0 : steps <= 4 ? 1 : 2;
       return Text(t.nearHome).arg(at.Slot()).arg(steps).arg(Text(t.squareNoun[form]));
     }
@@ -217,6 +262,16 @@ QString DescribeLevel(Language language, int position) {
   QString decibels = QString::number(-0.5 * position, 'f', 1);
   decibels.replace(QLatin1Char('.'), QLatin1Char(t.decimalPoint));
   return decibels + QStringLiteral(" dB");
+}
+
+int SpokenMs(Language language, const QString& line) {
+  // Measured with the desktop's usual voice at its usual rate: every line
+  // takes half a second, then its letters; a comma holds a moment more.
+  constexpr int kLineMs = 500;
+  constexpr int kCommaMs = 200;
+  const auto characters = static_cast<int>(line.size());
+  const auto commas = static_cast<int>(line.count(QLatin1Char(',')));
+  return kLineMs + characters * SpokenTextsOf(language).msPerCharacter + commas * kCommaMs;
 }
 
 }  // namespace kavrone

@@ -68,6 +68,28 @@ struct SpokenTexts {
   const char* newGame;
   const char* seatKind;  // %1 the player, %2 the seat's kind
 
+  // A computer's turn, told in one short line once it is played: the
+  // computer throws faster than long sentences are said.
+  const char* colours[5];     // [1..4] the seat's colour alone
+  const char* briefTurn;      // %1 the colour, %2 the faces thrown, %3 what came of them
+  const char* briefEnters;    // %1 the figure's number
+  const char* briefMoves;     // %1 the figure's number, %2 the square
+  const char* briefHome;      // %1 the figure's number, %2 the home slot
+  const char* briefCaptures;  // %1 the move, %2 the figure captured
+  const char* briefNoSix;
+  const char* briefNoMove;
+  // The same while earlier news is still being said: no faces, a plain move
+  // by its figure's number alone.
+  const char* hurriedTurn;         // %1 the colour, %2 what came of the throw
+  const char* hurriedMoves;        // %1 the figure's number, %2 the square
+  const char* hurriedEnters;       // %1 the figure's number
+  const char* hurriedHome;         // %1 the figure's number
+  const char* briefFinished;       // %1 the colour, %2 the ordinal
+  const char* hurriedCaptured[5];  // [1..4] %1 the figure's number, as an object
+  // How long a screen reader at its usual pace takes to say a line: a
+  // moment, then this many milliseconds a character.
+  int msPerCharacter;
+
   // The volume sliders.
   const char* silent;
   const char* fullLevel;
@@ -87,5 +109,7 @@ QString FigureName(Language language, int player, int figure);
 QString DescribePlace(Language language, Code code, int owner);
 // A slider's level, half a decibel a step; the bottom is silence.
 QString DescribeLevel(Language language, int position);
+// About how long a screen reader at its usual pace takes to say a line.
+int SpokenMs(Language language, const QString& line);
 
 }  // namespace kavrone

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+class QWidget;
+
 #include "Cues.h"
 #include "Languages.h"
 #include "Position.h"
@@ -25,8 +27,9 @@ class TableEvents {
   virtual void TurnMarkerShown(bool /*shown*/) {}
   virtual void PlaceMarkShown(int /*place*/, int /*player*/) {}
   virtual void PlaceMarksHidden() {}
-  // Just before the message opens and waits for the player.
-  virtual void GameOverShown() {}
+  // Just before the message opens and waits for the player; it lives until
+  // the player has closed it.
+  virtual void GameOverShown(QWidget& /*message*/) {}
   virtual void LanguageChosen(Language /*language*/) {}
 };
 
@@ -60,8 +63,8 @@ class TableEventList : public TableEvents {
   void PlaceMarksHidden() override {
     for (TableEvents* l : listeners_) l->PlaceMarksHidden();
   }
-  void GameOverShown() override {
-    for (TableEvents* l : listeners_) l->GameOverShown();
+  void GameOverShown(QWidget& message) override {
+    for (TableEvents* l : listeners_) l->GameOverShown(message);
   }
   void LanguageChosen(Language language) override {
     for (TableEvents* l : listeners_) l->LanguageChosen(language);

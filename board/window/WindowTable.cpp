@@ -132,7 +132,7 @@ void WindowTable::Pause(int ms) {
 
 void WindowTable::ShowGameOver() {
   GameOverBox box(gameOverText_, controls_.window);
-  events_.GameOverShown();
+  events_.GameOverShown(box);
   box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -176,15 +177,16 @@ TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) 
   ChooseEnglish();
   QAccessibleInterface* root = Root();
   const std::vector<QAccessibleInterface*> top = Children(root);
-  ASSERT_EQ(top.size(), 9u);
-  EXPECT_EQ(top[0], Board());
-  const QObject* expectedTop[] = {ui->board,         ui->newGameButton,  ui->flags[0],
+  ASSERT_EQ(top.size(), 12u);
+  EXPECT_EQ(top[3], Board());
+  const QObject* expectedTop[] = {ui->titles[0],     ui->titles[1],      ui->titles[2],
+                                  ui->board,         ui->newGameButton,  ui->flags[0],
                                   ui->flags[1],      ui->flags[2],       ui->musicSlider,
                                   ui->effectsSlider, ui->minimiseButton, ui->quitButton};
   for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]->object(), expectedTop[i]) << i;
 
-  // The board: the die, the turn, the four seats.
-  ASSERT_EQ(Board()->childCount(), 6);
+  // The board: the die, the turn, the four seats, the four place marks.
+  ASSERT_EQ(Board()->childCount(), 10);
   EXPECT_EQ(Die()->role(), QAccessible::Button);
   EXPECT_EQ(Name(Die()), QStringLiteral("Die"));
   EXPECT_EQ(Turn()->role(), QAccessible::StatusBar);
@@ -229,7 +231,19 @@ TEST_F(AccessibilityTest, TheTreeHoldsThePiecesAPlayerThinksOfAndNoSilentStops) 
     for (PictureControl* face : ui->dieFaces) EXPECT_NE(node->object(), face);
     EXPECT_NE(node->object(), ui->card);
   });
-  EXPECT_EQ(stops, 1 + 9 + 2 + 4 * (1 + 6));  // the window, its controls, the board's
+  // The window, the lettering and its controls, the board's: the die, the
+  // turn, the seats with their members, the place marks.
+  EXPECT_EQ(stops, 1 + 12 + 2 + 4 * (1 + 6) + 4);
+  // The lettering in English shows, with the title it reads.
+  EXPECT_FALSE(top[2]->state().invisible);
+  EXPECT_TRUE(top[0]->state().invisible);
+  EXPECT_EQ(Name(top[2]), QString::fromUtf8(LanguageTexts(Language::English).title));
+  for (int place = 1; place <= 4; ++place) {
+    QAccessibleInterface* mark = Board()->child(5 + place);
+    EXPECT_EQ(mark->object(), ui->placeMarks[static_cast<std::size_t>(place)]);
+    EXPECT_EQ(mark->role(), QAccessible::Graphic);
+    EXPECT_TRUE(mark->state().invisible);  // until a seat finishes
+  }
 
   // The die is found where it is drawn.
   const QPoint dieCentre = ui->die->mapToGlobal(ui->die->rect().center());
@@ -427,6 +441,12 @@ TEST_P(AnnouncedTurn, ACaptureIsToldInOrderInTheLanguageOfTheFlags) {
             expected.mid(2).join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::fromUtf8(c.press));
   EXPECT_EQ(Description(Turn()), expected.back());
   EXPECT_EQ(Description(FigureNode(2, 2)), Sentence(DescribePlace(c.language, -22, 2)));
+  // Each news in a notice of its own: a screen reader may come to the one
+  // before after the next has been told.
+  QStringList notices;
+  for (QAccessibleInterface* notice : Children(Turn())) notices << Name(notice);
+  EXPECT_TRUE(notices.contains(expected.mid(0, 2).join(QLatin1Char(' ')))) << "the throw's";
+  EXPECT_TRUE(notices.contains(expected.mid(2).join(QLatin1Char(' ')))) << "the move's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -500,7 +520,340 @@ TEST_F(AccessibilityTest, SlidersSeatsAndTheLanguageAreToldAsTheyChange) {
       << Description(Die()).toStdString();
   EXPECT_FALSE(Description(Die()).contains(QString::fromUtf8("hodil")))
       << Description(Die()).toStdString();
+  // What the die shows and what to do next are told in the new one.
+  EXPECT_EQ(Description(Die()),
+            QString::fromUtf8("Na kostce je 2. Nepadla šestka: házejte znovu."));
 }
+
+// What a figure's description says the throw lets it do.
+struct FigureCase {
+  const char* name;
+  int player;                              // on turn
+  std::vector<std::array<int, 3>> placed;  // player, figure, code
+  int face;
+  int figure;  // of the player on turn
+  const char* says;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
+class FigureSays : public AccessibilityTest, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(FigureSays, WhatTheThrowLetsItDo) {
+  const FigureCase& c = GetParam();
+  ChooseEnglish();
+  Game& game = window->GetGame();
+  ChangeState(game, [&c](GameState& s) {
+    s.playerOnTurn = static_cast<std::uint8_t>(c.player);
+    for (const auto& [player, figure, code] : c.placed) s.figures[player][figure] = Code(code);
+  });
+  game.PressDie();
+  ChangeState(game, [&c](GameState& s) { s.face = static_cast<std::uint8_t>(c.face); });
+  game.ReleaseDie();
+  Settle();
+  EXPECT_EQ(Description(FigureNode(c.player, c.figure)), QString::fromUtf8(c.says));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, FigureSays,
+    ::testing::Values(FigureCase{"ItsMove", 1, {{1, 1, 5}}, 3, 1, "Square 5, can move to square 8"},
+                      FigureCase{"CapturingRed",
+                                 2,
+                                 {{2, 1, 13}, {1, 1, 15}},
+                                 2,
+                                 1,
+                                 "Square 13, can move to square 15, capturing Red figure 1"},
+                      FigureCase{"NoMoveWithThisThrow",
+                                 1,
+                                 {{1, 1, 5}},
+                                 3,
+                                 2,
+                                 "In the yard, cannot move with this throw"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A computer's turn is told as a person's is; the computer chooses by
+// itself, so its throw is told without what can move.
+TEST_F(AccessibilityTest, AComputersTurnIsToldAndItsThrowWithoutWhatCanMove) {
+  ChooseEnglish();
+  qint64 now = 0;
+  Spoken().SetClock([&now] { return now; });
+  table().SetSeatKind(2, PlayerKind::Computer);
+  Game& game = window->GetGame();
+  // Red's third throw without a six passes the turn to green.
+  ChangeState(game, [](GameState& s) { s.offTrackThrows = 2; });
+  Settle();
+  qsizetype before = Spoken().Announcements().size();
+  table().SetPace(0.01);
+  game.PressDie();
+  ChangeState(game, [](GameState& s) { s.face = 3; });
+  game.ReleaseDie();
+  // Green's steps are taken here, not by the computer's own timers.
+  table().Disarm(TimedStep::ComputerPressesDie);
+  Settle();
+  // A computer's turn has no line of its own: its move begins with its colour.
+  EXPECT_EQ(Spoken().Announcements().mid(before),
+            QStringList({QStringLiteral("Red player throws 3."),
+                         QStringLiteral("No six in three throws.")}));
+  // A screen reader has said all that by the time green throws.
+  now += 60000;
+  before = Spoken().Announcements().size();
+  game.ComputerPressesDie();
+  ChangeState(game, [](GameState& s) { s.face = 6; });
+  game.ComputerReleasesDie();
+  table().Disarm(TimedStep::ComputerChoosesMove);
+  Settle();
+  // Nobody is told what the computer may move; its throw comes with its move.
+  EXPECT_EQ(Spoken().Announcements().size(), before);
+  game.ComputerChoosesMove();
+  table().Disarm(TimedStep::ComputerPressesDie);
+  Settle();
+  const QStringList told = Spoken().Announcements().mid(before);
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("Green 6: figure ")) &&
+              told[0].endsWith(QStringLiteral(" enters.")))
+      << told[0].toStdString();
+}
+
+// Each finisher is told with its place, and its seat is named by it until
+// a new game takes the places away.
+TEST_F(AccessibilityTest, EveryFinisherIsToldWithItsPlaceUntilANewGame) {
+  ChooseEnglish();
+  const int finishers[5] = {0, 3, 1, 4, 2};  // [place] -> player
+  const char* ordinals[5] = {"", "1st", "2nd", "3rd", "4th"};
+  const char* players[5] = {"", "Red player", "Green player", "Yellow player", "Blue player"};
+  QStringList places;
+  for (int place = 1; place <= 4; ++place) {
+    const qsizetype before = Spoken().Announcements().size();
+    table().ShowPlaceMark(place, finishers[place]);
+    Settle();
+    EXPECT_EQ(Spoken().Announcements().mid(before),
+              QStringList({QStringLiteral("%1 finishes in %2 place.")
+                               .arg(QLatin1String(players[finishers[place]]),
+                                    QLatin1String(ordinals[place]))}));
+    EXPECT_EQ(Name(Seat(finishers[place])->child(0)),
+              QStringLiteral("%1 place").arg(QLatin1String(ordinals[place])));
+    places << QStringLiteral("%1 place: %2")
+                  .arg(QLatin1String(ordinals[place]), QLatin1String(players[finishers[place]]));
+  }
+  EXPECT_TRUE(Description(Turn()).endsWith(
+      QStringLiteral("Places: %1.").arg(places.join(QStringLiteral(", ")))))
+      << Description(Turn()).toStdString();
+  table().HidePlaceMarks();
+  Settle();
+  for (int player = 1; player <= 4; ++player) {
+    EXPECT_EQ(Name(Seat(player)->child(0)), QStringLiteral("Human")) << player;
+  }
+  EXPECT_FALSE(Description(Turn()).contains(QStringLiteral("Places")));
+}
+
+// A finished seat's box is disabled: its toggle action changes nothing.
+TEST_F(AccessibilityTest, AFinishedSeatsBoxTakesNoToggle) {
+  table().EnableSeat(2, false);
+  DoAction(Seat(2)->child(0), QAccessibleActionInterface::toggleAction());
+  Settle();
+  EXPECT_EQ(table().SeatKind(2), PlayerKind::Human);
+}
+
+struct ComputerTurnCase {
+  const char* name;
+  Language language;
+  std::vector<const char*> lines;
+};
+
+class ComputerTurn : public AccessibilityTest,
+                     public ::testing::WithParamInterface<ComputerTurnCase> {};
+
+// The computer throws faster than sentences are said: its turn is told in
+// one short line once played, the person who comes next as always.
+TEST_P(ComputerTurn, IsToldInOneShortLineOnceItIsPlayed) {
+  const ComputerTurnCase& c = GetParam();
+  ui->flags[static_cast<std::size_t>(c.language)]->click();
+  Spoken().SetClock([] { return 0; });
+  table().SetSeatKind(2, PlayerKind::Computer);
+  Game& game = window->GetGame();
+  // Green, on turn, has figure 1 on square 20 and Red figure 2 stands on 23.
+  ChangeState(game, [](GameState& s) {
+    s.figures[2][1] = 20;
+    s.figures[1][2] = 23;
+    s.playerOnTurn = 2;
+  });
+  table().PlaceFigure(2, 1, 20);
+  table().PlaceFigure(1, 2, 23);
+  Settle();
+  const qsizetype before = Spoken().Announcements().size();
+  game.ComputerPressesDie();
+  ChangeState(game, [](GameState& s) { s.face = 3; });
+  game.ComputerReleasesDie();
+  Settle();
+  // Nothing yet: the throw is told with its move.
+  EXPECT_EQ(Spoken().Announcements().size(), before);
+  game.ComputerChoosesMove();
+  Settle();
+  ASSERT_EQ(game.State().figures[1][2], -12);
+  QStringList expected;
+  for (const char* line : c.lines) expected << QString::fromUtf8(line);
+  EXPECT_EQ(Spoken().Announcements().mid(before), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ComputerTurn,
+    ::testing::Values(ComputerTurnCase{"English",
+                                       Language::English,
+                                       {"Green 3: figure 1 to 23, captures Red figure 2.",
+                                        "Yellow player is on turn."}},
+                      ComputerTurnCase{"Czech",
+                                       Language::Czech,
+                                       {"Zelený 3: figurka 1 na 23, vyhazuje červenou figurku 2.",
+                                        "Žlutý hráč je na tahu."}},
+                      ComputerTurnCase{"French",
+                                       Language::French,
+                                       {"Vert 3 : pion 1 sur 23, prend le pion rouge 2.",
+                                        "Le joueur jaune joue."}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- Keeping up -----------------------------------------------------------------
+
+// Tells of the pause the rules hold after a throw that ends the turn.
+class PauseWatch : public TableEvents {
+ public:
+  explicit PauseWatch(const GameView& game) : game_(game) {}
+  void FigurePlaced(int player, int, Code code) override {
+    captures += player != game_.PlayerOnTurn() && Position(code).kind() == Position::Kind::Yard;
+  }
+  void CuePlayed(Cue cue) override {
+    if (cue != Cue::FailedThrow) return;
+    paused =
+        game_.LastThrow() == ThrowOutcome::ThreeFailed || game_.LastThrow() == ThrowOutcome::NoMove;
+  }
+  bool paused = false;
+  int captures = 0;
+
+ private:
+  const GameView& game_;
+};
+
+class ToldInTime : public AccessibilityTest, public ::testing::WithParamInterface<Language> {};
+
+// Four computer seats play a whole game at the game's own pace, on a clock
+// of the test's own; a screen reader says each line at its usual pace, one
+// after another. The news never runs further ahead of what it can say than
+// a line or so, and every throw and capture of a computer is told.
+TEST_P(ToldInTime, FourComputerSeatsAreToldNoFasterThanAScreenReaderSpeaks) {
+  const Language language = GetParam();
+  ui->flags[static_cast<std::size_t>(language)]->click();
+  Settle();
+  Game& game = window->GetGame();
+  long long now = 0;  // the game's own time, in ms
+  Spoken().SetClock([&] { return now; });
+  PauseWatch pauses(game);
+  window->Events().Add(pauses);
+
+  struct Told {
+    long long at;
+    QString line;
+  };
+  std::vector<Told> told;
+  qsizetype seen = Spoken().Announcements().size();
+  auto collect = [&] {
+    const QStringList& lines = Spoken().Announcements();
+    for (; seen < lines.size(); ++seen) told.push_back({now, lines[seen]});
+  };
+  int throws = 0;
+  // The window's timers, quick; the time each step stands for, on the clock.
+  table().SetPace(0.002);
+  table().OnStep([&](TimedStep step) {
+    collect();
+    if (step == TimedStep::StartMusic) return table().Disarm(step);
+    if (step == TimedStep::ComputerPressesDie || step == TimedStep::ComputerReleasesDie ||
+        step == TimedStep::ComputerChoosesMove) {
+      now += DelayOf(step);
+    }
+    throws += step == TimedStep::ComputerReleasesDie ? 1 : 0;
+    game.RunStep(step);
+    if (pauses.paused) now += 750;
+    pauses.paused = false;
+  });
+  QTimer closer;
+  closer.setInterval(2);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->accept();
+  });
+  closer.start();
+  for (int player = 1; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Computer);
+  sound.played.clear();
+  game.NewGame();
+  pauses.captures = 0;  // the new game's own
+  // A guard against a game that never ends, not a bound on its speed.
+  ASSERT_TRUE(Until([&] { return game.IsOver() && !QApplication::activeModalWidget(); }, 120000));
+  Settle();
+  collect();
+  window->Events().Remove(pauses);
+
+  // One after another at the usual pace: how long the news of each step
+  // waits before it begins to be said.
+  const SpokenTexts& t = SpokenTextsOf(language);
+  const QString capturing = QString::fromUtf8(t.briefCaptures).arg(QString(), QString()).trimmed();
+  QStringList mustBeTold{QString::fromUtf8(t.gameOver)};
+  for (int player = 1; player <= 4; ++player) {
+    for (int place = 1; place <= 4; ++place) {
+      mustBeTold << QString::fromUtf8(t.briefFinished)
+                        .arg(QString::fromUtf8(t.colours[player]),
+                             QString::fromUtf8(t.ordinals[place]));
+    }
+  }
+  const QString endPlaces = QString::fromUtf8(t.places).arg(QString()).chopped(1);
+  long long saidBy = 0;
+  long long longestWait = 0;
+  long long waits = 0;
+  int steps = 0;
+  QString waitedLongest;
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    const Told& line = told[i];
+    const long long start = std::max(saidBy, line.at);
+    if (i == 0 || told[i - 1].at != line.at) {
+      const long long wait = start - line.at;
+      waits += wait;
+      ++steps;
+      if (wait > longestWait) {
+        longestWait = wait;
+        waitedLongest = line.line;
+      }
+      // Far behind, only a capture, a place or the end of the game is told.
+      if (wait > 2500 && !line.line.contains(capturing) && !mustBeTold.contains(line.line) &&
+          !line.line.startsWith(endPlaces)) {
+        ADD_FAILURE() << "told " << wait << " ms behind: " << line.line.toStdString();
+      }
+    }
+    saidBy = start + SpokenMs(language, line.line);
+  }
+  // A burst of captures may hold the news a few seconds; it catches up
+  // after it.
+  EXPECT_LT(longestWait, 8000) << waitedLongest.toStdString() << " in a game of " << now << " ms";
+  ASSERT_GT(steps, 0);
+  EXPECT_LT(waits / steps, 1500) << "on average, over " << steps << " steps told";
+
+  // Every computer turn is told, a capture in full.
+  int brief = 0;
+  int captures = 0;
+  for (const Told& line : told) {
+    for (int player = 1; player <= 4; ++player) {
+      brief += line.line.startsWith(QString::fromUtf8(t.colours[player])) ? 1 : 0;
+    }
+    captures += line.line.contains(capturing) ? 1 : 0;
+  }
+  EXPECT_EQ(captures, pauses.captures);
+  EXPECT_GT(throws, 100);
+  EXPECT_GT(brief, throws / 3) << "of " << throws << " throws";
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
+  static const char* const kNames[3] = {"Czech", "French", "English"};
+  return kNames[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ToldInTime,
+                         ::testing::Values(Language::Czech, Language::French, Language::English),
+                         LanguageName);
 
 // --- A whole game --------------------------------------------------------------
 

@@ -23,6 +23,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
     int titleWidth = 0;
     int letterHeight = 0;
     int offCentre = 0;
+    bool plainButton = false;
   } seen;
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -46,6 +47,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
       seen.letterHeight = metrics.capHeight();
       seen.offCentre = std::abs(inBox.center().x() - box->rect().center().x());
     }
+    seen.plainButton = box->button(QMessageBox::Ok)->icon().isNull();
     box->button(QMessageBox::Ok)->click();
   });
   table().ShowGameOver();
@@ -54,6 +56,7 @@ TEST_P(GameOverMessage, IsWideEnoughForItsTitleWithItsTextAndOneButton) {
   EXPECT_EQ(seen.text, QString::fromUtf8(LanguageTexts(GetParam()).gameOver));
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_EQ(seen.button.remove(QLatin1Char('&')), QStringLiteral("OK"));
+  EXPECT_TRUE(seen.plainButton) << "the platform's tick picture on OK";
   // The title, with room for a window manager's icon and buttons beside it.
   EXPECT_GE(seen.size.width(), GameOverBox::kMinWidth);
   EXPECT_GE(seen.size.width(), seen.titleWidth + 150);
@@ -74,6 +77,27 @@ int CardBluePixels(const QImage& shown) {
   return blue;
 }
 
+// How much of a line round the box, `inset` pixels in, is the rim's gold.
+double GoldShare(const QImage& shown, int inset) {
+  int gold = 0, all = 0;
+  auto look = [&](int x, int y) {
+    const QRgb p = shown.pixel(x, y);
+    ++all;
+    gold += qRed(p) > 200 && qGreen(p) > 160 && qGreen(p) < 230 && qBlue(p) < 120 ? 1 : 0;
+  };
+  const int right = shown.width() - 1 - inset, bottom = shown.height() - 1 - inset;
+  // The sides, short of the rounded corners.
+  for (int x = inset + 8; x <= right - 8; ++x) {
+    look(x, inset);
+    look(x, bottom);
+  }
+  for (int y = inset + 8; y <= bottom - 8; ++y) {
+    look(inset, y);
+    look(right, y);
+  }
+  return static_cast<double>(gold) / all;
+}
+
 QImage OnScreen(QWidget* box) {
   return box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -89,6 +113,8 @@ TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenWhenShownDirectly) {
   table().ShowGameOver();
   ASSERT_FALSE(shown.isNull());
   EXPECT_GT(CardBluePixels(shown), shown.width() * shown.height() / 2);
+  // A gold rim runs round it, a few pixels in from its edge.
+  EXPECT_GT(GoldShare(shown, qRound(3 * shown.devicePixelRatio())), 0.9);
 }
 
 TEST_F(WindowTest, GameOverBoxIsDrawnOnTheScreenAtTheEndOfAGame) {

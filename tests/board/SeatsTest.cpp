@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "WindowFixture.h"
 
@@ -171,16 +173,51 @@ int Differing(const QImage& a, const QImage& b, QRect area) {
   return count;
 }
 
-TEST_F(SeatsTest, ADisabledBoxLooksDisabledSquareAndCaptionAlike) {
+// The darkest grey in `area`: the tick or the bar on a seat's square.
+int Darkest(const QImage& image, QRect area) {
+  int darkest = 255;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+struct DisabledSeat {
+  const char* name;
+  PlayerKind kind;
+  bool marked;  // a tick or a bar on the square
+};
+
+void PrintTo(const DisabledSeat& seat, std::ostream* os) { *os << seat.name; }
+
+class DisabledBox : public WindowTest, public ::testing::WithParamInterface<DisabledSeat> {};
+
+// A finished seat's box fades whole: the gold square, its tick or bar, and
+// the caption.
+TEST_P(DisabledBox, LooksDisabledSquareMarkAndCaptionAlike) {
   QCheckBox* box = ui->seatBoxes[3];
+  table().SetSeatKind(3, GetParam().kind);
   const QImage enabled = Drawn(box);
   box->setEnabled(false);
   const QImage disabled = Drawn(box);
-  const QRect square(0, 0, 16, box->height());
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
   const QRect caption(16, 0, box->width() - 16, box->height());
   EXPECT_GT(Differing(enabled, disabled, square), 10) << "the tick square";
   EXPECT_GT(Differing(enabled, disabled, caption), 10) << "the caption";
+  if (GetParam().marked) {
+    const QRect mark = square.adjusted(3, 3, -3, -3);
+    EXPECT_GT(Darkest(disabled, mark), Darkest(enabled, mark) + 20) << "the mark";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DisabledBox,
+                         ::testing::Values(DisabledSeat{"Human", PlayerKind::Human, true},
+                                           DisabledSeat{"Computer", PlayerKind::Computer, true},
+                                           DisabledSeat{"Nobody", PlayerKind::Nobody, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The keyboard's place is marked once the keyboard is in use, never after
 // a click.
@@ -201,15 +238,90 @@ TEST_F(SeatsTest, AClickLeavesNoFocusMarkTheTabKeyDoes) {
   EXPECT_NE(Drawn(clicked), Drawn(other)) << "no mark from the keyboard";
 }
 
-// A picture button shows the keyboard's place over its glyph.
-TEST_F(WindowTest, GlyphButtonsShowTheKeyboardsPlace) {
-  QPushButton* minimise = ui->minimiseButton;
-  const QImage unfocused = minimise->grab().toImage();
-  ui->effectsSlider->setFocus();
-  QTest::keyClick(ui->effectsSlider, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), minimise);
-  EXPECT_NE(minimise->grab().toImage(), unfocused);
+struct ClickedStop {
+  const char* name;
+  QWidget* (*control)(const BoardControls&);
+  QPoint (*at)(const QWidget&);  // where it is clicked
+};
+
+void PrintTo(const ClickedStop& stop, std::ostream* os) { *os << stop.name; }
+
+class ClickedControl : public WindowTest, public ::testing::WithParamInterface<ClickedStop> {};
+
+// A click takes the focus and leaves no mark of it: the keyboard's place is
+// shown once the keyboard is in use.
+TEST_P(ClickedControl, ShowsNoFocusMark) {
+  QWidget* control = GetParam().control(*ui);
+  const QPoint away(400, 10);  // the pointer off every control
+  QTest::mouseMove(window.get(), away);
+  const QImage before = control->grab().toImage();
+  QTest::mouseClick(control, Qt::LeftButton, {}, GetParam().at(*control));
+  ASSERT_EQ(QApplication::focusWidget(), control);
+  QTest::mouseMove(window.get(), away);
+  EXPECT_EQ(control->grab().toImage(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ClickedControl,
+    ::testing::Values(
+        ClickedStop{"Flag", [](const BoardControls& c) -> QWidget* { return c.flags[2]; },
+                    [](const QWidget& w) { return w.rect().center(); }},
+        ClickedStop{"NewGameButton",
+                    [](const BoardControls& c) -> QWidget* { return c.newGameButton; },
+                    [](const QWidget& w) { return w.rect().center(); }},
+        // On the track below the thumb, which stays where it is.
+        ClickedStop{"Slider", [](const BoardControls& c) -> QWidget* { return c.effectsSlider; },
+                    [](const QWidget& w) { return QPoint(w.width() / 2, w.height() - 5); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The pixels of an image that differ from another's; only those along the
+// edge, two deep, when asked.
+int Changed(const QImage& a, const QImage& b, bool edgeOnly) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const bool edge = x < 2 || y < 2 || x >= a.width() - 2 || y >= a.height() - 2;
+      if (edge || !edgeOnly) count += a.pixel(x, y) != b.pixel(x, y);
+    }
+  }
+  return count;
+}
+
+struct KeyboardStop {
+  const char* name;
+  QWidget* (*before)(const BoardControls&);  // the stop before it
+  QWidget* (*stop)(const BoardControls&);
+  // Only the edge tells: the caret blinks inside an edit.
+  bool edgeOnly;
+};
+
+void PrintTo(const KeyboardStop& stop, std::ostream* os) { *os << stop.name; }
+
+class KeyboardPlace : public WindowTest, public ::testing::WithParamInterface<KeyboardStop> {};
+
+// The Tab key's stop shows the keyboard's place: over a picture button's
+// glyph, round a slider's thumb, in a name edit's rim.
+TEST_P(KeyboardPlace, ShowsWhereTheTabKeyStopped) {
+  QWidget* stop = GetParam().stop(*ui);
+  const QImage unfocused = stop->grab().toImage();
+  GetParam().before(*ui)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), stop);
+  EXPECT_GT(Changed(stop->grab().toImage(), unfocused, GetParam().edgeOnly), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, KeyboardPlace,
+    ::testing::Values(
+        KeyboardStop{"MinimiseButton",
+                     [](const BoardControls& c) -> QWidget* { return c.effectsSlider; },
+                     [](const BoardControls& c) -> QWidget* { return c.minimiseButton; }, false},
+        KeyboardStop{"EffectsSlider",
+                     [](const BoardControls& c) -> QWidget* { return c.nameEdits[4]; },
+                     [](const BoardControls& c) -> QWidget* { return c.effectsSlider; }, false},
+        KeyboardStop{"NameEdit", [](const BoardControls& c) -> QWidget* { return c.seatBoxes[4]; },
+                     [](const BoardControls& c) -> QWidget* { return c.nameEdits[1]; }, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kavrone

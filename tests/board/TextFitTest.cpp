@@ -1,6 +1,7 @@
 // Every caption of every language whole in its control, measured against the
 // room the style gives it.
 
+#include <QPainter>
 #include <QStyleOptionButton>
 
 #include "Geometry.h"
@@ -101,6 +102,65 @@ TEST_F(WindowTest, EveryPlaceMarkStandsWholeBesideEverySeat) {
     }
     table().HidePlaceMarks();
   }
+}
+
+// The title's lettering lies on the card under the track's squares and the
+// figures in their yards, beside the ribbon across the card's top: its green
+// letters stay on the card and keep clear of all of them, whole in every
+// language (their blue edge may touch the ribbon's tail). The ribbon is the
+// card's gold there.
+TEST_P(TextFit, TheTitleStandsClearOfTheSquaresTheFiguresAndTheRibbon) {
+  PictureControl* title = ui->titles[static_cast<std::size_t>(GetParam())];
+  ASSERT_TRUE(title->isVisible());
+  // What lies over the title, in the window's pixels.
+  QImage over(window->size(), QImage::Format_ARGB32);
+  over.fill(Qt::transparent);
+  {
+    QPainter paint(&over);
+    // Each with a gap of two pixels round it: letters that touch a square
+    // or a figure look caught under it.
+    for (const Square* square : ui->squares) {
+      paint.fillRect(
+          QRect(square->mapTo(window.get(), QPoint()), square->size()).adjusted(-2, -2, 2, 2),
+          Qt::black);
+    }
+    for (int player = 1; player <= 4; ++player) {
+      for (int figure = 1; figure <= 4; ++figure) {
+        PictureControl* piece = ui->figures[player][figure];
+        const QImage figureInk = InkOf(piece);
+        for (int dy = -2; dy <= 2; ++dy) {
+          for (int dx = -2; dx <= 2; ++dx)
+            paint.drawImage(piece->mapTo(window.get(), QPoint(dx, dy)), figureInk);
+        }
+      }
+    }
+  }
+  QImage card(ui->card->size(), QImage::Format_ARGB32);
+  card.fill(Qt::transparent);
+  ui->card->render(&card, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QImage ink = InkOf(title);
+  int covered = 0, onTheRibbon = 0, offTheCard = 0, letters = 0;
+  QPoint firstCovered, firstOn, firstOff;
+  for (int y = 0; y < ink.height(); ++y) {
+    for (int x = 0; x < ink.width(); ++x) {
+      const QRgb letter = ink.pixel(x, y);
+      if (qAlpha(letter) < 160 || qGreen(letter) < 150 || qBlue(letter) > 120) continue;
+      ++letters;
+      const QPoint inWindow = title->mapTo(window.get(), QPoint(x, y));
+      if (qAlpha(over.pixel(inWindow)) > 0 && covered++ == 0) firstCovered = inWindow;
+      const QPoint onCard = inWindow - ui->card->pos();
+      if ((!card.rect().contains(onCard) || qAlpha(card.pixel(onCard)) < 255) && offTheCard++ == 0)
+        firstOff = inWindow;
+      if (!card.rect().contains(onCard)) continue;
+      const QRgb under = card.pixel(onCard);
+      const bool gold = qRed(under) > 150 && qGreen(under) > 90 && qBlue(under) < 110;
+      if (gold && onTheRibbon++ == 0) firstOn = inWindow;
+    }
+  }
+  EXPECT_GT(letters, 2000);
+  EXPECT_EQ(covered, 0) << "first at " << firstCovered.x() << "," << firstCovered.y();
+  EXPECT_EQ(onTheRibbon, 0) << "first at " << firstOn.x() << "," << firstOn.y();
+  EXPECT_EQ(offTheCard, 0) << "first at " << firstOff.x() << "," << firstOff.y();
 }
 
 // A finished seat shows its place mark beside its box; a change of language

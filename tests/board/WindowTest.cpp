@@ -1,6 +1,7 @@
 #include <QBitmap>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 
 #include "ChangeState.h"
@@ -87,13 +88,20 @@ TEST_F(WindowTest, NewGameSendsEveryFigureHome) {
 }
 
 TEST_F(WindowTest, EightySquaresOutlinedOrFilledInTheirOwnersColour) {
+  // The players' colours, red, green, yellow and blue.
+  const QRgb colours[5] = {0, qRgb(255, 79, 60), qRgb(0, 151, 61), qRgb(249, 218, 0),
+                           qRgb(0, 81, 140)};
   ASSERT_EQ(ui->squares.size(), 80u);
   int filled = 0;
-  for (const Square* square : ui->squares) {
+  for (Square* square : ui->squares) {
     const int code = square->code();
     const bool entry = code == 1 || code == 13 || code == 25 || code == 37;
     EXPECT_EQ(square->Filled(), entry || code < 0) << code;
     filled += square->Filled() ? 1 : 0;
+    if (square->Filled()) {
+      const int owner = entry ? (code + 11) / 12 : -code / 10;
+      EXPECT_EQ(square->grab().toImage().pixel(12, 5), colours[owner]) << code;
+    }
     const auto place = SquareOf(square->code());
     EXPECT_EQ(square->geometry(), QRect(place->x, place->y, 25, 10)) << code;
   }
@@ -242,6 +250,11 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ButtonWithoutHold,
                          [](const auto& param) {
                            return std::string(param.param == Qt::RightButton ? "Right" : "Middle");
                          });
+
+// The die's hint shows once the pointer has rested on it half a second.
+TEST_F(WindowTest, TheDiesHintWakesAfterHalfASecond) {
+  EXPECT_EQ(ui->die->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, ui->die), 500);
+}
 
 // The die's hint stays up two and a half seconds, not the platform's ten.
 TEST_F(WindowTest, TheDiesHintGoesAfterTwoAndAHalfSeconds) {

@@ -280,8 +280,8 @@ TEST_F(Game, FourComputerSeatsPlayOnAndQuitEndsThemAtOnce) {
   Click(kNewGame);
   QRect board(kPanel + QPoint(20, 0), QSize(440, 460));
   const QImage start = Region(board);
-  QTest::qWait(12000);
-  EXPECT_NE(Region(board), start) << "nothing moved in twelve seconds";
+  EXPECT_TRUE(Eventually([&] { return Region(board) != start; }, 12000))
+      << "nothing moved in twelve seconds";
   ASSERT_EQ(game.state(), QProcess::Running);
   Click({608 + 12, 40 + 12});
   if (game.state() != QProcess::NotRunning) game.waitForFinished(15000);

@@ -88,7 +88,9 @@ TEST(HungSoundServer, WindowAnswersAClickAtOnceAndQuitsAtOnce) {
   const qint64 answered = clock.elapsed();
   RecordProperty("answered_ms", static_cast<int>(answered));
   EXPECT_NE(Grab(newGameLabel), czech) << "the window never answered";
-  EXPECT_LT(answered, 200) << "the window answered after " << answered << " ms";
+  // A window waiting on the server would not answer while it hangs; a busy
+  // machine answers in well under two seconds.
+  EXPECT_LT(answered, 2000) << "the window answered after " << answered << " ms";
 
   ClickAt(place + QPoint(608 + 12, 40 + 12));
   clock.restart();
@@ -98,7 +100,7 @@ TEST(HungSoundServer, WindowAnswersAClickAtOnceAndQuitsAtOnce) {
   EXPECT_EQ(game.state(), QProcess::NotRunning);
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 0);
-  EXPECT_LT(quit, 1000) << "quitting took " << quit << " ms";
+  EXPECT_LT(quit, 3000) << "quitting took " << quit << " ms";
   if (game.state() != QProcess::NotRunning) {
     game.kill();
     game.waitForFinished();

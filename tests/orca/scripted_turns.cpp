@@ -8,10 +8,16 @@
 //   turn P              player P is on turn and may throw
 //   throw FACE          the player on turn throws FACE
 //   move P F            a click on figure F of player P
+//   load FACE...        the computer's next throws show these faces
+//   start P             player P's turn starts, as after the seat before
+//                       it; a computer seat then plays
+//   hush                the next lines are told as if a screen reader had
+//                       said all before them
 //   wait-turn P         until player P is on turn and may throw
 //   wait-quiet          until no computer step is pending and the die is
 //                       still: a computer's step outlives its seat's kind and
 //                       a new game, and would act for whoever is on turn
+//   wait-closed         until the game-over message has been closed
 //
 // Each command answers "ok" once what it started has come to rest (a move
 // that ends the game, once the game-over message is open), or "error: ..."
@@ -24,6 +30,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ChangeState.h"
 #include "GameStyle.h"
@@ -46,7 +53,18 @@ PlayerKind KindOf(QChar letter) {
 
 class Script {
  public:
-  explicit Script(GameWindow& window) : window_(window), game_(window.GetGame()) {}
+  explicit Script(GameWindow& window) : window_(window), game_(window.GetGame()) {
+    // The window's own steps, but a computer lets go of a loaded die.
+    window_.GetTable().OnStep([this](TimedStep step) {
+      if (step == TimedStep::StartMusic) return window_.GetTable().Disarm(step);
+      if (step == TimedStep::ComputerReleasesDie && !loaded_.empty()) {
+        const int face = loaded_.front();
+        loaded_.erase(loaded_.begin());
+        ChangeState(game_, [&](GameState& s) { s.face = static_cast<std::uint8_t>(face); });
+      }
+      game_.RunStep(step);
+    });
+  }
 
   // Runs one command and says when it is done.
   void Run(const QString& line) {
@@ -87,6 +105,17 @@ class Script {
       // the game-over message, which waits for the player.
       PictureControl* figure = window_.Controls().figures[number(1)][number(2)];
       QTimer::singleShot(0, figure, [figure] { figure->OnRelease(); });
+    } else if (verb == QLatin1String("load")) {
+      for (int i = 1; i < words.size(); ++i) loaded_.push_back(number(i));
+    } else if (verb == QLatin1String("start")) {
+      const int before = (number(1) + 2) % 4 + 1;
+      ChangeState(game_, [&](GameState& s) {
+        s.playerOnTurn = static_cast<std::uint8_t>(before);
+        s.face = 0;
+      });
+      game_.NextTurn();
+    } else if (verb == QLatin1String("hush")) {
+      window_.Accessible().Hush();
     } else if (verb == QLatin1String("wait-turn")) {
       const int player = number(1);
       WhenTrue([this, player] { return game_.PlayerOnTurn() == player && game_.MayThrow(); });
@@ -100,6 +129,9 @@ class Script {
         }
         return true;
       });
+      return;
+    } else if (verb == QLatin1String("wait-closed")) {
+      WhenTrue([] { return QApplication::activeModalWidget() == nullptr; });
       return;
     } else {
       std::printf("error: %s\n", qPrintable(line));
@@ -130,6 +162,7 @@ class Script {
 
   GameWindow& window_;
   Game& game_;
+  std::vector<int> loaded_;
 };
 
 }  // namespace

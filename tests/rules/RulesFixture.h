@@ -30,13 +30,15 @@ inline bool IsHome(int player, Code c) {
 struct HomeWatch {
   Code last[5][5] = {};
   ::testing::AssertionResult Check(const Game& g) {
+    const auto& figures = g.State().figures;
     for (int p = 1; p <= 4; ++p) {
       for (int f = 1; f <= 4; ++f) {
-        if (IsHome(p, last[p][f]) && g.State().figures[p][f] != last[p][f]) {
+        if (figures[p][f] == last[p][f]) continue;
+        if (IsHome(p, last[p][f])) {
           return ::testing::AssertionFailure()
                  << "figure " << p << "/" << f << " left home slot " << last[p][f];
         }
-        last[p][f] = g.State().figures[p][f];
+        last[p][f] = figures[p][f];
       }
     }
     return ::testing::AssertionSuccess();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -80,11 +81,20 @@ TEST_P(ComputerGame, EndsWithTheBoardSoundThroughout) {
   game.NewGame();
   HomeWatch watch;
   long long ticks = 0;
+  // The board as last checked: most ticks roll the die and move nothing,
+  // and a board found sound stays so until a tick changes it.
+  Code checked[5][5] = {};
+  int turnChecked = 0;
   while (table.gameOverOpenedAt.empty() && ticks < 5'000'000) {
     ASSERT_TRUE(table.Step());
     ++ticks;
+    if (turnChecked == game.PlayerOnTurn() &&
+        std::memcmp(checked, game.State().figures, sizeof checked) == 0)
+      continue;
     ASSERT_TRUE(BoardIsSound(game)) << "at " << table.Now() << " ms";
     ASSERT_TRUE(watch.Check(game)) << "at " << table.Now() << " ms";
+    std::memcpy(checked, game.State().figures, sizeof checked);
+    turnChecked = game.PlayerOnTurn();
   }
   ASSERT_EQ(table.gameOverOpenedAt.size(), 1u);
   EXPECT_TRUE(PlacesGivenOnce(table));

@@ -1,7 +1,9 @@
 // What a player hears: the cues and the music mixed over whole games at the
 // sliders' start levels, measured as loudness (EBU R128) and peaks; the
-// loudest moments played through the output itself; what a laptop's small
-// speakers leave of each cue; and how each cue ends.
+// loudest moments played through the game's own output, offline; what a
+// laptop's small speakers leave of each cue; and how each cue ends. The
+// check that the mix measured is the output's plays through a real output
+// device, in real time (3.5 s).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,54 +32,6 @@ constexpr int kMusicAtStart = -1500;
 
 double Db(double amplitude) { return 20 * std::log10(amplitude); }
 
-// A whole game of four computer seats as heard at some levels.
-struct Heard {
-  double integrated = 0;
-  double medianShortTerm = 0;
-  double loudestShortTerm = 0;
-  double loudestShortTermAtAFinish = -INFINITY;
-  double peakDb = -INFINITY;
-  double peakMs = 0;  // on the game's clock
-};
-
-Heard Listen(const CueMixer& mixer, const std::vector<CueAt>& cues, int effectsLevel,
-             int musicLevel) {
-  const double endMs = cues.back().ms + 6000;
-  const auto frames = static_cast<std::size_t>(endMs * kOutputRate / 1000);
-  testing::LoudnessMeter meter(kOutputRate);
-  float peak = 0;
-  std::size_t peakFrame = 0;
-  mixer.Mix(
-      cues, 0, frames, effectsLevel, musicLevel,
-      [&](const std::vector<float>& left, const std::vector<float>& right, std::size_t first) {
-        meter.Add(left, right);
-        for (std::size_t i = 0; i < left.size(); ++i) {
-          const float v = std::max(std::fabs(left[i]), std::fabs(right[i]));
-          if (v > peak) {
-            peak = v;
-            peakFrame = first + i;
-          }
-        }
-      });
-  Heard heard;
-  heard.integrated = meter.Integrated();
-  const auto shortTerm = meter.ShortTerm();
-  heard.medianShortTerm = testing::Median(shortTerm);
-  heard.loudestShortTerm = *std::max_element(shortTerm.begin(), shortTerm.end());
-  // Short-term value i covers the 3 s up to 10 ms * (i + 300): those that
-  // end 3 to 9 s after a finish's tune starts hold the tune and what plays
-  // over it.
-  for (const CueAt& c : cues) {
-    if (c.cue != Cue::Winner && c.cue != Cue::GameOver) continue;
-    const auto from = static_cast<std::size_t>(c.ms / 10);
-    for (std::size_t i = from; i < from + 600 && i < shortTerm.size(); ++i)
-      heard.loudestShortTermAtAFinish = std::max(heard.loudestShortTermAtAFinish, shortTerm[i]);
-  }
-  heard.peakDb = Db(peak);
-  heard.peakMs = static_cast<double>(peakFrame) * 1000 / kOutputRate;
-  return heard;
-}
-
 std::string SeedName(const ::testing::TestParamInfo<std::uint32_t>& seed) {
   return "Seed" + std::to_string(seed.param);
 }
@@ -90,7 +44,7 @@ class WholeGame : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(WholeGame, AtTheStartLevelsIsEvenAndLeavesHeadroom) {
   const CueMixer mixer;
   const auto cues = testing::ComputerGame(GetParam());
-  const Heard heard = Listen(mixer, cues, kEffectsAtStart, kMusicAtStart);
+  const testing::Heard heard = testing::Hear(mixer, cues, kEffectsAtStart, kMusicAtStart);
   RecordProperty("integrated_lufs_x10", static_cast<int>(std::lround(heard.integrated * 10)));
   RecordProperty("median_short_term_x10",
                  static_cast<int>(std::lround(heard.medianShortTerm * 10)));
@@ -134,12 +88,13 @@ TEST(Rattle, StandsNoMoreThanSixDecibelsOverTheMusic) {
 TEST(WholeGameMix, IsTheOutputsMix) {
   testing::UseWaveOutput();
   const CueMixer mixer;
-  // The music, and over it effects of both rates, one after another.
-  const std::vector<std::pair<Cue, int>> script = {{Cue::DieRolls, 400},
-                                                   {Cue::Capture, 1100},
-                                                   {Cue::Six, 2300},
-                                                   {Cue::FailedThrow, 2600},
-                                                   {Cue::Entry, 2900}};
+  // The music, and over it effects of both rates, one after another; the
+  // entry's file runs on in silence under the others.
+  const std::vector<std::pair<Cue, int>> script = {{Cue::Entry, 300},
+                                                   {Cue::DieRolls, 1100},
+                                                   {Cue::Capture, 1750},
+                                                   {Cue::Six, 2800},
+                                                   {Cue::FailedThrow, 3000}};
   {
     OpenAlSound sound;
     ASSERT_TRUE(sound.WaitUntilLoaded(testing::kOpening));
@@ -150,10 +105,10 @@ TEST(WholeGameMix, IsTheOutputsMix) {
       std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
       sound.PlayCue(cue);
     }
-    std::this_thread::sleep_until(start + 6000ms);
+    std::this_thread::sleep_until(start + 3500ms);
   }
   const auto out = testing::ReadOutput();
-  ASSERT_GT(out.left.size(), static_cast<std::size_t>(6 * kOutputRate));
+  ASSERT_GT(out.left.size(), static_cast<std::size_t>(3.4 * kOutputRate));
   auto mixOf = [&](const std::vector<CueAt>& cues, double musicMs) {
     std::vector<float> left;
     mixer.Mix(
@@ -211,11 +166,11 @@ struct Stretch {
 // Around the loudest moment of a whole game at some levels: from the start
 // of the first cue still sounding then to a second after it.
 Stretch LoudestMoment(const CueMixer& mixer, const std::vector<CueAt>& game, int musicLevel) {
-  const Heard heard = Listen(mixer, game, kEffectsAtStart, musicLevel);
-  Stretch s{{}, heard.peakMs, heard.peakMs + 1000};
+  const testing::Loudest peak = testing::LoudestSample(mixer, game, kEffectsAtStart, musicLevel);
+  Stretch s{{}, peak.ms, peak.ms + 1000};
   for (const CueAt& c : game) {
     const double length = static_cast<double>(mixer.Effect(c.cue).size()) * 1000 / kOutputRate;
-    if (c.ms <= heard.peakMs && c.ms + length > heard.peakMs) s.fromMs = std::min(s.fromMs, c.ms);
+    if (c.ms <= peak.ms && c.ms + length > peak.ms) s.fromMs = std::min(s.fromMs, c.ms);
   }
   s.fromMs -= 100;
   for (const CueAt& c : game)
@@ -249,88 +204,135 @@ Stretch LastMarch(const CueMixer&, const std::vector<CueAt>& game, int) {
   return March(game, true);
 }
 
-// Plays a stretch through the output as the game would, the music at its
-// place in the loop by then.
-testing::Output PlayThrough(const Stretch& stretch, int musicLevel) {
-  {
-    OpenAlSound sound;
-    if (!sound.WaitUntilLoaded(testing::kOpening)) return {};
-    sound.SetCueLevel(Cue::Music, musicLevel);
-    sound.PlayCue(Cue::Music);
-    const double loopMs = static_cast<double>(testing::CueSamples(0).size()) * 1000 / kOutputRate;
-    sound.SeekMusic(std::fmod(stretch.fromMs - testing::kMusicStartsMs, loopMs) / 1000);
-    const auto start = std::chrono::steady_clock::now();
-    auto at = [&start, &stretch](double ms) {
-      return start + std::chrono::microseconds(std::llround((ms - stretch.fromMs) * 1000));
-    };
-    for (const CueAt& c : stretch.cues) {
-      std::this_thread::sleep_until(at(c.ms));
-      sound.PlayCue(c.cue);
-    }
-    std::this_thread::sleep_until(at(stretch.toMs));
+// Worse than any game: both sliders at the top, the music at its loudest,
+// and three voices of every effect started so that their loudest moments
+// meet it there, as quick clicks, throws and a dragged slider can pile them.
+Stretch EveryEffectAtItsLoudestAtOnce(const CueMixer& mixer, const std::vector<CueAt>&, int) {
+  auto loudestFrame = [](const std::vector<float>& s) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (std::fabs(s[i]) > std::fabs(s[at])) at = i;
+    return at;
+  };
+  auto msOf = [](std::size_t frame) { return static_cast<double>(frame) * 1000 / kOutputRate; };
+  const auto music = testing::CueSamples(0, 0);
+  // The moment the music peaks in its second round, so that every effect
+  // fits before it.
+  const double peakMs = testing::kMusicStartsMs + msOf(music.size()) + msOf(loudestFrame(music));
+  Stretch s{{}, peakMs, peakMs + 500};
+  for (int cue = CueNumber(Cue::DieRolls); cue <= CueNumber(Cue::GameOver); ++cue) {
+    const double at = peakMs - msOf(loudestFrame(mixer.Effect(static_cast<Cue>(cue))));
+    for (int voice = 0; voice < 3; ++voice) s.cues.push_back({static_cast<Cue>(cue), at});
+    s.fromMs = std::min(s.fromMs, at - 100);
   }
-  return testing::ReadOutput();
+  std::sort(s.cues.begin(), s.cues.end(),
+            [](const CueAt& a, const CueAt& b) { return a.ms < b.ms; });
+  return s;
 }
+
+// The sliders' levels, and the loudest sample the output may then write.
+struct Levels {
+  const char* what;
+  int effects, music;
+  double mostDb;
+  bool limited;  // whether the limiter may be what holds it there
+};
+// At the start levels the sounds' own headroom keeps the mix a decibel clear
+// of full scale, and half a decibel with the music raised by 5 dB: the
+// limiter leaves it as it is. At the top of both sliders the output's
+// limiter holds it at full scale.
+constexpr Levels kAtTheStart{"AtTheStartLevels", kEffectsAtStart, kMusicAtStart, -1.0, false};
+constexpr Levels kMusicFiveDecibelsUp{"MusicFiveDecibelsUp", kEffectsAtStart, kMusicAtStart + 500,
+                                      -0.5, false};
+constexpr Levels kBothAtTheTop{"BothSlidersAtTheTop", 0, 0, 0.0, true};
 
 struct PileUpCase {
   const char* what;
   Stretch (*find)(const CueMixer&, const std::vector<CueAt>&, int musicLevel);
-  int musicLevel;
-  double mostDb;                   // the loudest sample the output may write
-  bool throughTheLimiter = false;  // the output's limiter on, as in the game
+  std::vector<Levels> levels;
 };
 
 void PrintTo(const PileUpCase& c, std::ostream* os) { *os << c.what; }
 
 class PileUp : public ::testing::TestWithParam<PileUpCase> {};
 
-// The loudest moments the rules make, played through the output itself: at
-// the start levels the sounds' own headroom keeps them a decibel clear of
-// full scale, and with the music raised by 5 dB they still stay under it.
-// Within 6 dB of the top the music's own peaks leave no such room: a pile of
-// effects there would pass full scale, and the output's limiter holds it.
+// The loudest moments the rules make, played through the game's own output
+// with its limiter, offline: the loudest sample stays under full scale at
+// every level. Where the plain mix of the same stays clear of full scale,
+// the output is that mix, untouched by the limiter; where it passes full
+// scale, the limiter holds the output under it.
 TEST_P(PileUp, StaysUnderFullScale) {
+  // The game's own settings, not those of a wave file's output.
+  if (testing::UsingWaveOutput()) GTEST_SKIP() << "needs a process of its own";
   const PileUpCase& c = GetParam();
-  if (c.throughTheLimiter) {
-    if (!testing::UseWaveOutputWithTheGamesLimiter()) GTEST_SKIP() << "needs a process of its own";
-  } else {
-    testing::UseWaveOutput();
-  }
   const CueMixer mixer;
-  const Stretch stretch = c.find(mixer, testing::ComputerGame(100), c.musicLevel);
-  ASSERT_LT(stretch.toMs - stretch.fromMs, 15000) << "not a moment";
-  const auto out = PlayThrough(stretch, c.musicLevel);
-  ASSERT_GT(out.left.size(),
-            static_cast<std::size_t>((stretch.toMs - stretch.fromMs) / 1000 * kOutputRate * 0.9))
-      << "no output written";
-  float mixPeak = 0;
-  mixer.Mix(stretch.cues, stretch.fromMs,
-            static_cast<std::size_t>((stretch.toMs - stretch.fromMs) * kOutputRate / 1000),
-            kEffectsAtStart, c.musicLevel,
-            [&mixPeak](const std::vector<float>& left, const std::vector<float>&, std::size_t) {
-              for (float x : left) mixPeak = std::max(mixPeak, std::fabs(x));
-            });
-  const double samplePeak = testing::SamplePeakDb(out.left, out.right);
-  const double truePeak = testing::TruePeakDb(out.left, out.right);
-  RecordProperty("mix_peak_dbfs_x10", static_cast<int>(std::lround(Db(mixPeak) * 10)));
-  RecordProperty("sample_peak_dbfs_x10", static_cast<int>(std::lround(samplePeak * 10)));
-  RecordProperty("true_peak_dbtp_x10", static_cast<int>(std::lround(truePeak * 10)));
-  RecordProperty("seconds", static_cast<int>((stretch.toMs - stretch.fromMs) / 1000));
-  EXPECT_LE(samplePeak, c.mostDb) << "the mix of the same peaks at " << Db(mixPeak) << " dBFS";
+  const auto game = testing::ComputerGame(100);
+  for (const Levels& levels : c.levels) {
+    const Stretch stretch = c.find(mixer, game, levels.music);
+    ASSERT_LT(stretch.toMs - stretch.fromMs, 15000) << "not a moment";
+    const auto out = testing::PlayThroughTheOutput(stretch.cues, stretch.fromMs, stretch.toMs,
+                                                   levels.effects, levels.music);
+    const auto frames =
+        static_cast<std::size_t>((stretch.toMs - stretch.fromMs) * kOutputRate / 1000);
+    ASSERT_GE(out.left.size() + 1, frames) << "no output";
+    std::vector<float> mixed;
+    mixer.Mix(stretch.cues, stretch.fromMs, frames, levels.effects, levels.music,
+              [&mixed](const std::vector<float>& left, const std::vector<float>&, std::size_t) {
+                mixed.insert(mixed.end(), left.begin(), left.end());
+              });
+    float mixPeak = 0;
+    for (float x : mixed) mixPeak = std::max(mixPeak, std::fabs(x));
+    // The limiter looks a little ahead: the output comes that much later.
+    const std::size_t lag = testing::Lag(out.left, mixed);
+    double residual = 0, signal = 0;
+    for (std::size_t i = 0; i + lag < out.left.size() && i < mixed.size(); ++i) {
+      const double d = out.left[i + lag] - mixed[i];
+      residual += d * d;
+      signal += double{mixed[i]} * mixed[i];
+    }
+    const double error = std::sqrt(residual / signal);
+    const double samplePeak = testing::SamplePeakDb(out.left, out.right);
+    const double truePeak = testing::TruePeakDb(out.left, out.right);
+    // A limiter holding the output at full scale touches it, never more.
+    std::size_t atFullScale = 0, overFullScale = 0;
+    for (const auto* side : {&out.left, &out.right}) {
+      for (float x : *side) {
+        atFullScale += std::fabs(x) >= 1.0f ? 1 : 0;
+        overFullScale += std::fabs(x) > 1.0f ? 1 : 0;
+      }
+    }
+    const std::string key = std::string("_") + levels.what;
+    RecordProperty("mix_peak_dbfs_x10" + key, static_cast<int>(std::lround(Db(mixPeak) * 10)));
+    RecordProperty("sample_peak_dbfs_x10" + key, static_cast<int>(std::lround(samplePeak * 10)));
+    RecordProperty("true_peak_dbtp_x10" + key, static_cast<int>(std::lround(truePeak * 10)));
+    RecordProperty("samples_at_full_scale" + key, static_cast<int>(atFullScale));
+    RecordProperty("off_the_mix_permille" + key, static_cast<int>(std::lround(error * 1000)));
+    EXPECT_LE(samplePeak, levels.mostDb)
+        << levels.what << ": the mix of the same peaks at " << Db(mixPeak) << " dBFS";
+    EXPECT_EQ(overFullScale, 0u) << levels.what;
+    if (!levels.limited) {
+      // Clear of full scale by the sounds' own headroom, which the output
+      // plays as it is: its resampler is not quite ours, a few percent apart.
+      EXPECT_LE(Db(mixPeak), levels.mostDb) << levels.what;
+      EXPECT_LT(error, 0.05) << levels.what << ": the output is not the mix";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Finishes, PileUp,
-    ::testing::Values(
-        PileUpCase{"LoudestMomentOfAGame", LoudestMoment, kMusicAtStart, -1.0},
-        PileUpCase{"FirstMarchUnderTheThrows", FirstMarch, kMusicAtStart, -1.0},
-        PileUpCase{"LastMarchUnderTheClosingTune", LastMarch, kMusicAtStart, -1.0},
-        PileUpCase{"LoudestMomentMusicFiveDecibelsUp", LoudestMoment, kMusicAtStart + 500, -0.5},
-        PileUpCase{"FirstMarchMusicFiveDecibelsUp", FirstMarch, kMusicAtStart + 500, -0.5},
-        PileUpCase{"LastMarchMusicFiveDecibelsUp", LastMarch, kMusicAtStart + 500, -0.5},
-        PileUpCase{"LoudestMomentMusicAtTheTop", LoudestMoment, 0, 0.0, true},
-        PileUpCase{"FirstMarchMusicAtTheTop", FirstMarch, 0, 0.0, true},
-        PileUpCase{"LastMarchMusicAtTheTop", LastMarch, 0, 0.0, true}),
+    ::testing::Values(PileUpCase{"LoudestMomentOfAGame",
+                                 LoudestMoment,
+                                 {kAtTheStart, kMusicFiveDecibelsUp, kBothAtTheTop}},
+                      PileUpCase{"FirstMarchUnderTheThrows",
+                                 FirstMarch,
+                                 {kAtTheStart, kMusicFiveDecibelsUp, kBothAtTheTop}},
+                      PileUpCase{"LastMarchUnderTheClosingTune",
+                                 LastMarch,
+                                 {kAtTheStart, kMusicFiveDecibelsUp, kBothAtTheTop}},
+                      PileUpCase{"EveryEffectAtItsLoudestAtOnce",
+                                 EveryEffectAtItsLoudestAtOnce,
+                                 {kBothAtTheTop}}),
     [](const auto& param) { return std::string(param.param.what); });
 
 // The ten effects.

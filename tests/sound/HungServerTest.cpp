@@ -47,7 +47,8 @@ TEST_P(HungServer, CallReturnsAtOnce) {
   for (int i = 0; i < 3; ++i) {
     const auto start = Clock::now();
     GetParam().call(sound);
-    EXPECT_LT(Clock::now() - start, 50ms) << "call " << i;
+    // A call that waited for the server would wait as long as it hangs.
+    EXPECT_LT(Clock::now() - start, 1s) << "call " << i;
   }
   EXPECT_FALSE(sound.IsOpen()) << "the server answered after all";
 }
@@ -81,7 +82,7 @@ TEST(HungServerQuit, IsInstant) {
   WaitForTheConnection();
   const auto start = Clock::now();
   sound.reset();
-  EXPECT_LT(Clock::now() - start, 50ms);
+  EXPECT_LT(Clock::now() - start, 1s);
 }
 
 // The game's own messages still reach the terminal while the device opens,

@@ -320,6 +320,29 @@ TEST(Playback, SecondStartBeginsTheMusicAnew) {
   EXPECT_GT(opening.at, middle.at);
 }
 
+// A stall of the machine longer than the music's queue lets the music run
+// dry; it goes on once the stall is over.
+TEST(Playback, MusicThatRanDryGoesOnAfterTheStall) {
+  const auto out = Record([](OpenAlSound& sound) {
+    sound.PlayCue(Cue::Music);
+    // The queue holds three seconds at most; the stall begins within one.
+    sound.HoldMusicStream(4500ms);
+    std::this_thread::sleep_for(6500ms);
+  });
+  ASSERT_FALSE(out.left.empty()) << "no output written";
+  const auto [first, last] = Audible(out.left);
+  ASSERT_LT(first, out.left.size()) << "the music never sounded";
+  // It ran dry: a second of silence after it began.
+  std::size_t longestSilence = 0, silence = 0;
+  for (std::size_t i = first; i < out.left.size(); ++i) {
+    silence = std::fabs(out.left[i]) > 1e-6f ? 0 : silence + 1;
+    longestSilence = std::max(longestSilence, silence);
+  }
+  EXPECT_GT(longestSilence, static_cast<std::size_t>(kOutputRate)) << "it never ran dry";
+  // And it sounds again to the end.
+  EXPECT_GT(last + kOutputRate / 2, out.left.size()) << "it stayed silent";
+}
+
 // Two ways to silence the game: the sliders at the bottom, and another
 // application becoming active. Either way the music runs on unheard and
 // comes back at the point it has reached.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,17 +133,22 @@ TEST_P(WhileOpening, CallReturnsAtOnce) {
   testing::Gate gate;
   OpenAlSound sound(nullptr, gate.Hold());
   // Should the call wait for the device, the gate opens after three
-  // seconds and the call is seen to have waited.
-  std::thread watchdog([&gate] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+  // seconds and the call is seen to have waited; once the calls are done,
+  // the watch ends at once.
+  std::promise<void> callsDone;
+  std::thread watchdog([&gate, done = callsDone.get_future()] {
+    done.wait_for(std::chrono::seconds(3));
     gate.Open();
   });
   const auto start = Clock::now();
   for (int i = 0; i < 3; ++i) GetParam().call(sound);
   const auto took = Clock::now() - start;
   const bool ready = sound.IsOpen();
-  gate.Open();
+  callsDone.set_value();
   watchdog.join();
+  // The output ends its opening before the test does: the program must not
+  // end while the loading thread is still inside the sound library.
+  sound.WaitUntilLoaded(testing::kOpening);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ready);
 }

@@ -10,28 +10,34 @@ namespace kavrone {
 // square, its own yard slot or a home slot of its player), no two on one
 // place, the nobody row and column untouched, a player on turn.
 inline ::testing::AssertionResult BoardIsSound(const Game& g) {
+  // Checked after every tick of whole games: the state is read once, and
+  // each figure's code is compared with those of the figures before it.
+  const auto& figures = g.State().figures;
   for (int i = 0; i <= 4; ++i) {
-    if (g.State().figures[0][i] != 0 || g.State().figures[i][0] != 0) {
+    if (figures[0][i] != 0 || figures[i][0] != 0) {
       return ::testing::AssertionFailure() << "the nobody row or column was written at " << i;
     }
   }
+  Code seen[16];
+  int count = 0;
   for (int p = 1; p <= 4; ++p) {
     for (int f = 1; f <= 4; ++f) {
-      const Position at(g.State().figures[p][f]);
+      const Code code = figures[p][f];
+      const Position at(code);
       const bool ownYard = at == Position::InYard(p, f);
       const bool ownHome = at.IsHomeColumn() && at.Owner() == p;
       if (!at.IsRing() && !ownYard && !ownHome) {
         return ::testing::AssertionFailure()
-               << "figure " << p << "/" << f << " stands on code " << at.code();
+               << "figure " << p << "/" << f << " stands on code " << code;
       }
-      for (int q = 1; q <= 4; ++q) {
-        for (int e = 1; e <= 4; ++e) {
-          if ((q != p || e != f) && g.State().figures[q][e] == at.code()) {
-            return ::testing::AssertionFailure() << "figures " << p << "/" << f << " and " << q
-                                                 << "/" << e << " share code " << at.code();
-          }
+      for (int k = 0; k < count; ++k) {
+        if (seen[k] == code) {
+          return ::testing::AssertionFailure()
+                 << "figures " << k / 4 + 1 << "/" << k % 4 + 1 << " and " << p << "/" << f
+                 << " share code " << code;
         }
       }
+      seen[count++] = code;
     }
   }
   if (g.PlayerOnTurn() < 1 || g.PlayerOnTurn() > 4) {

@@ -149,13 +149,14 @@ int main(int argc, char** argv)
     font.setBold(true);
     font.setItalic(true);
 
-    // The longer English lines climb less and are set a little smaller and
-    // further in: their end stays under the ribbon's tail, their start inside
-    // the card's rim.
+    // The longer English lines climb less and are set smaller and further
+    // in: their end stays under the ribbon's tail and left of the track's
+    // first squares, their start inside the card's rim. The Czech lines are
+    // set a touch smaller, so that the "!" keeps clear of the ribbon's tail.
     const Title titles[] = {
-        {"title_cz.svg", 316, 192, QString::fromUtf8("Jane Kavrone,"), QString::fromUtf8("nezlob se!"), "#84c326", "#007cc3"},
+        {"title_cz.svg", 316, 192, QString::fromUtf8("Jane Kavrone,"), QString::fromUtf8("nezlob se!"), "#84c326", "#007cc3", "translate(2,2) scale(0.97)"},
         {"title_fr.svg", 316, 183, QString::fromUtf8("Jean Kavron,"), QString::fromUtf8("t` en fais pas!"), "#89c03b", "#1f7fbb", "translate(8,16) scale(0.9)"},
-        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3", "translate(26,20) scale(0.9)", 10.0},
+        {"title_uk.svg", 426, 182, QString::fromUtf8("John Kavron,"), QString::fromUtf8("\u00e4rgere Dich nicht!"), "#84c326", "#007cc3", "translate(18,27) scale(0.83)", 10.0},
     };
     for (const Title& t : titles) {
         const QPainterPath path = titlePath(font, t, 4.0);

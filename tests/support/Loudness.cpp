@@ -48,15 +48,6 @@ Biquad Biquad::HighPass(double rate, double hz, double q) {
   return f;
 }
 
-double Biquad::Run(double x) {
-  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
-  return y;
-}
-
 LoudnessMeter::LoudnessMeter(int rate)
     : shelf_{KShelf(rate), KShelf(rate)},
       highPass_{KHighPass(rate), KHighPass(rate)},
@@ -74,7 +65,30 @@ void LoudnessMeter::Add(double left, double right) {
 }
 
 void LoudnessMeter::Add(const std::vector<float>& left, const std::vector<float>& right) {
-  for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) Add(left[i], right[i]);
+  // The filters and the block's sum in locals, which the compiler keeps in
+  // registers: twenty minutes of sound go through here.
+  Biquad shelfL = shelf_[0], shelfR = shelf_[1], passL = highPass_[0], passR = highPass_[1];
+  double power = blockPower_;
+  std::size_t inBlock = inBlock_;
+  const std::size_t frames = std::min(left.size(), right.size());
+  const float* l = left.data();
+  const float* r = right.data();
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double wl = passL.Run(shelfL.Run(l[i]));
+    const double wr = passR.Run(shelfR.Run(r[i]));
+    power += wl * wl + wr * wr;
+    if (++inBlock == blockFrames_) {
+      blocks_.push_back(power / static_cast<double>(blockFrames_));
+      power = 0;
+      inBlock = 0;
+    }
+  }
+  shelf_[0] = shelfL;
+  shelf_[1] = shelfR;
+  highPass_[0] = passL;
+  highPass_[1] = passR;
+  blockPower_ = power;
+  inBlock_ = inBlock;
 }
 
 std::vector<double> LoudnessMeter::Windows(std::size_t blocks) const {
@@ -137,7 +151,8 @@ double TruePeakDb(const std::vector<float>& left, const std::vector<float>& righ
   // The three points between two samples from the 32 samples around them,
   // through a Hann-windowed sinc.
   constexpr int kHalf = 16;
-  double taps[3][2 * kHalf];
+  constexpr int kTaps = 2 * kHalf;
+  double taps[3][kTaps];
   for (int phase = 1; phase <= 3; ++phase) {
     for (int j = -kHalf + 1; j <= kHalf; ++j) {
       const double t = j - phase / 4.0;
@@ -148,16 +163,17 @@ double TruePeakDb(const std::vector<float>& left, const std::vector<float>& righ
   }
   double peak = 0;
   for (const auto* side : {&left, &right}) {
-    const auto& s = *side;
-    const auto n = static_cast<long>(s.size());
+    // Padded with silence at both ends, so that every point has its 32.
+    std::vector<float> padded(side->size() + 2 * kTaps, 0.0f);
+    std::copy(side->begin(), side->end(), padded.begin() + kTaps);
+    const float* s = padded.data() + kTaps;
+    const auto n = static_cast<long>(side->size());
     for (long i = 0; i < n; ++i) {
-      peak = std::max(peak, static_cast<double>(std::fabs(s[static_cast<std::size_t>(i)])));
+      peak = std::max(peak, static_cast<double>(std::fabs(s[i])));
+      const float* around = s + i - kHalf + 1;
       for (const auto& phase : taps) {
         double y = 0;
-        for (int j = -kHalf + 1; j <= kHalf; ++j) {
-          const long at = i + j;
-          if (at >= 0 && at < n) y += phase[j + kHalf - 1] * s[static_cast<std::size_t>(at)];
-        }
+        for (int j = 0; j < kTaps; ++j) y += phase[j] * around[j];
         peak = std::max(peak, std::fabs(y));
       }
     }

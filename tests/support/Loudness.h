@@ -10,7 +10,14 @@ class Biquad {
  public:
   static Biquad HighShelf(double rate, double hz, double q, double gainDb);
   static Biquad HighPass(double rate, double hz, double q);
-  double Run(double x);
+  double Run(double x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
 
  private:
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;

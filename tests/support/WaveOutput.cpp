@@ -30,7 +30,10 @@ namespace {
 OutputSamples chosenSamples = OutputSamples::Float;
 bool gamesLimiter = false;
 bool writtenWithTheGamesLimiter = false;
+bool waveOutputInUse = false;
 }  // namespace
+
+bool UsingWaveOutput() { return waveOutputInUse; }
 
 bool UseWaveOutput(OutputSamples samples) {
   static const OutputSamples first = samples;
@@ -53,6 +56,7 @@ const std::filesystem::path& UseWaveOutput() {
     const auto out = dir / "out.wav";
     std::ofstream conf(dir / "alsoft.conf");
     writtenWithTheGamesLimiter = gamesLimiter;
+    waveOutputInUse = true;
     conf << "[general]\n"
             "drivers = wave\n"
             "frequency = "

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "Cues.h"
+#include "WaveOutput.h"
 
 namespace kavrone::testing {
 
@@ -47,5 +49,40 @@ class CueMixer {
   std::vector<std::vector<float>> effects_;
   std::vector<float> musicLeft_, musicRight_;
 };
+
+// A whole game as heard at some levels: loudness after EBU R128 and the
+// loudest sample, with where it lies on the game's clock.
+struct Heard {
+  double integrated = 0;
+  double medianShortTerm = 0;
+  double loudestShortTerm = 0;
+  // Within the 3 to 9 s after a finish's tune starts: the tune and what
+  // plays over it.
+  double loudestShortTermAtAFinish = -INFINITY;
+  double peakDb = -INFINITY;
+  double peakMs = 0;
+};
+Heard Hear(const CueMixer& mixer, const std::vector<CueAt>& cues, int effectsLevel, int musicLevel);
+
+// Plays cues through the game's own output, offline: from `fromMs` to `toMs`
+// on the game's clock, each cue started at its frame, the music at its
+// place in the loop by then (it started at kMusicStartsMs). Empty when the
+// output cannot open.
+// The loudest sample of a whole game's mix at some levels, in dBFS, and
+// where it lies on the game's clock.
+struct Loudest {
+  double db = -INFINITY;
+  double ms = 0;
+};
+Loudest LoudestSample(const CueMixer& mixer, const std::vector<CueAt>& cues, int effectsLevel,
+                      int musicLevel);
+
+// How many frames `late` comes after `early`, up to `most`: where the two
+// agree best.
+std::size_t Lag(const std::vector<float>& late, const std::vector<float>& early,
+                std::size_t most = 256);
+
+Output PlayThroughTheOutput(const std::vector<CueAt>& cues, double fromMs, double toMs,
+                            int effectsLevel, int musicLevel);
 
 }  // namespace kavrone::testing

@@ -23,6 +23,9 @@ enum class OutputSamples { Float, Int16 };
 bool UseWaveOutput(OutputSamples samples);
 // The same with the output's limiter as the game sets it, instead of off.
 bool UseWaveOutputWithTheGamesLimiter();
+// Whether this process has sent its output into a wave file: then its
+// settings hold for every output of the process, an offline one's too.
+bool UsingWaveOutput();
 
 constexpr int kOutputRate = 22050;
 

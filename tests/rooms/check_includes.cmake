@@ -1,0 +1,57 @@
+# Includes run one way: a room includes only itself and the rooms below it.
+# From the bottom up: the rules; the sound; pictures and style; the window
+# and its controls; accessibility; the composer (board/ itself). Platform
+# glue stands apart, over the rules and the sound alone.
+#   cmake -DSOURCE_DIR=<the tree> -P check_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(rooms rules sound look platform window access composer)
+set(dir_rules rules)
+set(dir_sound sound)
+set(dir_look board/look)
+set(dir_platform board/platform)
+set(dir_window board/window)
+set(dir_access board/access)
+set(dir_composer board)
+set(below_rules rules)
+set(below_sound rules sound)
+set(below_look rules sound look)
+set(below_platform rules sound platform)
+set(below_window rules sound look window)
+set(below_access rules sound look window access)
+set(below_composer ${rooms})
+
+# Which room holds each header, by the name an include writes.
+foreach(room IN LISTS rooms)
+  file(GLOB files_${room} LIST_DIRECTORIES false
+       ${SOURCE_DIR}/${dir_${room}}/*.h ${SOURCE_DIR}/${dir_${room}}/*.cpp)
+  foreach(file IN LISTS files_${room})
+    get_filename_component(name ${file} NAME)
+    if(DEFINED room_of_${name})
+      message(SEND_ERROR "${name} is in ${room_of_${name}} and in ${room}: an include cannot tell them apart")
+    endif()
+    set(room_of_${name} ${room})
+  endforeach()
+endforeach()
+
+set(wrong 0)
+foreach(room IN LISTS rooms)
+  foreach(file IN LISTS files_${room})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      get_filename_component(name ${header} NAME)
+      if(NOT DEFINED room_of_${name})
+        message(SEND_ERROR "${shown} includes \"${header}\", which no room holds")
+        math(EXPR wrong "${wrong} + 1")
+      elseif(NOT room_of_${name} IN_LIST below_${room})
+        message(SEND_ERROR "${shown} (${room}) includes ${name} of ${room_of_${name}}, a room above it or beside it")
+        math(EXPR wrong "${wrong} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(wrong GREATER 0)
+  message(FATAL_ERROR "${wrong} include(s) out of the rooms' order")
+endif()
