@@ -89,7 +89,7 @@ class GameOverWatch : public kavrone::TableEvents {
  public:
   std::function<void()> opened;  // once
   bool seen = false;
-  void GameOverShown() override {
+  void GameOverShown(QWidget& /*message*/) override {
     if (seen) return;
     seen = true;
     if (opened) opened();
