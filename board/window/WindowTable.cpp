@@ -75,7 +75,10 @@ void WindowTable::EnableSeat(int player, bool enabled) { seats_.Box(player)->set
 void WindowTable::SetSeatCaption(int player, const std::string& caption) {
   seats_.SetCaption(player, QString::fromStdString(caption));
 }
-void WindowTable::RepaintSeats() { seats_.Repaint(); }
+// Each box draws itself again whenever what it shows changes; drawing them
+// all again at every turn, sixty times a second while the turn runs through
+// empty seats, would change no pixel.
+void WindowTable::RepaintSeats() {}
 void WindowTable::RefreshKindCaptions() { seats_.RefreshKindCaptions(); }
 
 void WindowTable::MoveTurnMarker(int player) {
