@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "EndProcess.h"
 #include "GameStyle.h"
 #include "GameWindow.h"
 #include "OpenAlSound.h"
@@ -35,9 +36,8 @@ void RunEventLoopFor(int ms) {
   loop.exec();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The measure itself, over the window and its sound output.
+int Measure(int argc, char* argv[]) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
@@ -76,3 +76,7 @@ int main(int argc, char* argv[]) {
   std::printf("paints_per_second %.1f\n", static_cast<double>(painted.paints) / seconds);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char* argv[]) { kavrone::EndProcess(Measure(argc, argv)); }

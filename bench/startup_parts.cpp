@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "EndProcess.h"
 #include "GameStyle.h"
 #include "GameWindow.h"
 #include "LateSound.h"
@@ -98,9 +99,8 @@ class PaintWatch : public QObject {
   }
 };
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The measure itself, over the window and its sound output.
+int Measure(int argc, char* argv[]) {
   QElapsedTimer sinceStart;
   sinceStart.start();
   Steps steps;
@@ -153,3 +153,7 @@ int main(int argc, char* argv[]) {
   std::printf("  all pictures: parse %.1f ms, render %.1f ms\n", parseMs, renderMs);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char* argv[]) { kavrone::EndProcess(Measure(argc, argv)); }

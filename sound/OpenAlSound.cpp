@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -154,6 +155,74 @@ ALint FinestSincResampler() {
   }
   return best;
 }
+
+// Every loading thread of the process, so that the process can tell when
+// none of them is inside the sound library any more. A thread that has
+// ended is joined by the next one that asks. Never destroyed: a thread that
+// hangs while opening is still listed when the process ends.
+class LoadingThreads {
+ public:
+  static LoadingThreads& Get() {
+    static auto* const threads = new LoadingThreads;
+    return *threads;
+  }
+
+  // Starts `load` on a thread of its own.
+  void Start(std::function<void()> load) {
+    JoinEnded();
+    const std::lock_guard lock(mutex_);
+    Loader& loader = loaders_.emplace_back();
+    loader.thread = std::thread([this, &loader, load = std::move(load)]() mutable {
+      load();
+      // What it held goes now, while it is still counted.
+      load = nullptr;
+      {
+        const std::lock_guard ended(mutex_);
+        loader.ended = true;
+      }
+      ended_.notify_all();
+    });
+  }
+
+  // Waits up to `limit` for every loading thread to end; true when none is
+  // left running.
+  bool WaitForAll(std::chrono::milliseconds limit) {
+    {
+      std::unique_lock lock(mutex_);
+      ended_.wait_for(lock, limit, [this] {
+        return std::all_of(loaders_.begin(), loaders_.end(),
+                           [](const Loader& l) { return l.ended; });
+      });
+    }
+    JoinEnded();
+    const std::lock_guard lock(mutex_);
+    return loaders_.empty();
+  }
+
+ private:
+  struct Loader {
+    std::thread thread;
+    bool ended = false;
+  };
+
+  // Joins the threads that have ended: all they have left to do is return.
+  void JoinEnded() {
+    std::list<Loader> ended;
+    {
+      const std::lock_guard lock(mutex_);
+      for (auto it = loaders_.begin(); it != loaders_.end();) {
+        const auto next = std::next(it);
+        if (it->ended) ended.splice(ended.end(), loaders_, it);
+        it = next;
+      }
+    }
+    for (Loader& l : ended) l.thread.join();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::list<Loader> loaders_;
+};
 
 }  // namespace
 
@@ -461,29 +530,31 @@ OpenAlSound::OpenAlSound(const char* deviceName, std::function<void()> whileOpen
   std::optional<std::string> name;
   if (deviceName) name = deviceName;
   // The thread holds the state as long as it runs: a device that hangs
-  // while opening may keep it past this object's end, or to the process's.
-  std::thread([state = state_, name = std::move(name), whileOpening = std::move(whileOpening),
-               offline] {
-    // The output's threads start from this one and take its timer slack.
-    prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(kSoundTimerSlack.count()), 0, 0, 0);
-    if (whileOpening) whileOpening();
-    std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state, offline);
-    std::unique_lock lock(state->mutex);
-    state->loaded = true;
-    if (!state->abandoned) {
-      state->device = std::move(device);
-      if (state->device) {
-        const OnContext on(state->device->context);
-        state->device->Begin();
-      }
-    }
-    lock.unlock();
-    state->loadingEnded.notify_all();
-    // What the loading used and let go of goes back to the system, rather
-    // than waiting in the allocator for a use that never comes.
-    malloc_trim(0);
-    // Opened too late for a game that has ended: closed here, unheard.
-  }).detach();
+  // while opening may keep it past this object's end, or to the process's,
+  // which then ends without the libraries' teardown (EndProcess).
+  LoadingThreads::Get().Start(
+      [state = state_, name = std::move(name), whileOpening = std::move(whileOpening),
+       offline] {
+        // The output's threads start from this one and take its timer slack.
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(kSoundTimerSlack.count()), 0, 0, 0);
+        if (whileOpening) whileOpening();
+        std::unique_ptr<Device> device = Device::Open(name ? name->c_str() : nullptr, *state, offline);
+        std::unique_lock lock(state->mutex);
+        state->loaded = true;
+        if (!state->abandoned) {
+          state->device = std::move(device);
+          if (state->device) {
+            const OnContext on(state->device->context);
+            state->device->Begin();
+          }
+        }
+        lock.unlock();
+        state->loadingEnded.notify_all();
+        // What the loading used and let go of goes back to the system, rather
+        // than waiting in the allocator for a use that never comes.
+        malloc_trim(0);
+        // Opened too late for a game that has ended: closed here, unheard.
+      });
 }
 
 OpenAlSound::~OpenAlSound() {
@@ -503,9 +574,8 @@ bool OpenAlSound::IsOpen() const {
   return state_->device != nullptr;
 }
 
-bool OpenAlSound::StillOpening() const {
-  const std::lock_guard lock(state_->mutex);
-  return !state_->loaded;
+bool OpenAlSound::LoadingThreadsEnded(std::chrono::milliseconds limit) {
+  return LoadingThreads::Get().WaitForAll(limit);
 }
 
 bool OpenAlSound::WaitUntilLoaded(std::chrono::milliseconds limit) const {

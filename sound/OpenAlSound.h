@@ -39,9 +39,11 @@ class OpenAlSound : public Sound {
 
   // Whether the device is ready now; never waits.
   bool IsOpen() const;
-  // Whether the loading thread is still opening the device: then it is
-  // inside the sound library, which must not be torn down under it.
-  bool StillOpening() const;
+  // Whether every loading thread of the process has ended, after waiting up
+  // to `limit` for those still running. Until then a thread may be inside
+  // the sound library, whose teardown at the process's end must not run
+  // under it.
+  static bool LoadingThreadsEnded(std::chrono::milliseconds limit);
   // For tests and measurements: waits up to `limit` for the loading to end,
   // and tells whether the device is ready.
   bool WaitUntilLoaded(std::chrono::milliseconds limit) const;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,6 +34,46 @@ const QColor kHalo(0, 40, 72);
 constexpr qreal kHaloStrength = 0.85;
 
 QRectF Inside(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
+
+// The shade of a seat's caption: the letters drawn again one pixel off to
+// every side, in a layer of their own; wherever that reaches a third of a
+// pixel it covers the pixel whole, so that no rim of a letter goes
+// unshaded. It reaches 2 pixels past the caption's room on every side, and
+// is laid down at one strength. Made once for each caption, as a seat's box
+// is repainted at every turn.
+const QImage& CaptionShade(const QString& text, const QFont& font, QSize room, qreal ratio,
+                           int alignment) {
+  static QHash<QString, QImage> made;
+  const QString key = QStringLiteral("%1|%2|%3x%4|%5|%6")
+                          .arg(text, font.key())
+                          .arg(room.width())
+                          .arg(room.height())
+                          .arg(ratio)
+                          .arg(alignment);
+  if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+  // Names typed over the seat boxes make new captions without end.
+  if (made.size() >= 64) made.clear();
+  QImage shade((QSizeF(room + QSize(4, 4)) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  shade.setDevicePixelRatio(ratio);
+  shade.fill(Qt::transparent);
+  {
+    QPainter layer(&shade);
+    layer.setFont(font);
+    layer.setPen(kHalo);
+    const QRect inLayer(QPoint(2, 2), room);
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) layer.drawText(inLayer.translated(dx, dy), alignment, text);
+    }
+  }
+  for (int y = 0; y < shade.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
+    for (int x = 0; x < shade.width(); ++x) {
+      const int alpha = std::min(255, 3 * qAlpha(line[x]));
+      line[x] = qPremultiply(qRgba(kHalo.red(), kHalo.green(), kHalo.blue(), alpha));
+    }
+  }
+  return *made.insert(key, std::move(shade));
+}
 
 // A face of polished gold, as on the card's ribbon: lighter when the pointer
 // is over it, deeper while held down, pale when it cannot be used.
@@ -255,32 +296,8 @@ class GameStyle : public QProxyStyle {
         QStyle::visualAlignment(option->direction, Qt::AlignLeft | Qt::AlignVCenter) |
         Qt::TextShowMnemonic;
     const QRect room = option->rect;
-    // The shade: the letters drawn again one pixel off to every side, in a
-    // layer of their own; wherever that reaches a third of a pixel it covers
-    // the pixel whole, so that no rim of a letter goes unshaded. It is laid
-    // down at one strength.
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    QImage shade((QSizeF(room.size() + QSize(4, 4)) * ratio).toSize(),
-                 QImage::Format_ARGB32_Premultiplied);
-    shade.setDevicePixelRatio(ratio);
-    shade.fill(Qt::transparent);
-    {
-      QPainter layer(&shade);
-      layer.setFont(painter->font());
-      layer.setPen(kHalo);
-      const QRect inLayer(QPoint(2, 2), room.size());
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx)
-          layer.drawText(inLayer.translated(dx, dy), alignment, option->text);
-      }
-    }
-    for (int y = 0; y < shade.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
-      for (int x = 0; x < shade.width(); ++x) {
-        const int alpha = std::min(255, 3 * qAlpha(line[x]));
-        line[x] = qPremultiply(qRgba(kHalo.red(), kHalo.green(), kHalo.blue(), alpha));
-      }
-    }
+    const QImage& shade = CaptionShade(option->text, painter->font(), room.size(),
+                                       painter->device()->devicePixelRatioF(), alignment);
     painter->save();
     painter->setOpacity(kHaloStrength);
     painter->drawImage(room.topLeft() - QPoint(2, 2), shade);

@@ -51,6 +51,9 @@ PictureControl::PictureControl(QWidget* parent, const QString& name, QRect geome
 }
 
 void PictureControl::SetPicture(std::shared_ptr<Picture> picture) {
+  // The picture it shows already: nothing to draw again (the die is given
+  // its blank face at every turn, also when it shows it).
+  if (picture == picture_) return;
   picture_ = std::move(picture);
   update();
 }
@@ -60,12 +63,20 @@ QRect PictureControl::Drawn() const {
   return DrawnRect(picture_->NaturalSize(), size(), mode_, centred_);
 }
 
-void PictureControl::paintEvent(QPaintEvent*) {
+void PictureControl::paintEvent(QPaintEvent* event) {
   if (!picture_) return;
   const QRect target = Drawn();
   QPainter painter(this);
+  const QImage& image = picture_->Rendered(target.size(), devicePixelRatioF());
   // Whatever falls outside the control is cut off by the widget's own clip.
-  painter.drawImage(target.topLeft(), picture_->Rendered(target.size(), devicePixelRatioF()));
+  // Drawn into one plain rectangle of what needs drawing at a time: the
+  // toolkit hands a picture of many lines under a clip of many rectangles
+  // to threads of its own, which costs more than drawing it here (the card
+  // behind the turn marker, at every turn).
+  for (const QRect& part : event->region()) {
+    painter.setClipRect(part);
+    painter.drawImage(target.topLeft(), image);
+  }
 }
 
 void PictureControl::mousePressEvent(QMouseEvent* event) {

@@ -61,10 +61,6 @@ void SeatBoxes::SetKind(int player, PlayerKind kind) { Box(player)->setCheckStat
 
 void SeatBoxes::SetCaption(int player, const QString& caption) { Box(player)->setText(caption); }
 
-void SeatBoxes::Repaint() {
-  for (int player = 1; player <= 4; ++player) Box(player)->update();
-}
-
 void SeatBoxes::SetLanguage(const LanguageSet& texts) {
   kindTexts_[static_cast<std::size_t>(PlayerKind::Nobody)] = QString::fromUtf8(texts.nobody);
   kindTexts_[static_cast<std::size_t>(PlayerKind::Human)] = QString::fromUtf8(texts.human);

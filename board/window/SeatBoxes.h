@@ -26,7 +26,6 @@ class SeatBoxes : public QObject {
   // Another kind runs the box's handler once; its own kind does nothing.
   void SetKind(int player, PlayerKind kind);
   void SetCaption(int player, const QString& caption);
-  void Repaint();
 
   // The captions of the kinds in a language; every box shows its kind anew.
   void SetLanguage(const LanguageSet& texts);

@@ -1,5 +1,7 @@
 #include "Square.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 
 #include "Geometry.h"
@@ -30,11 +32,30 @@ Square::Square(QWidget* parent, Code code) : QWidget(parent), code_(code) {
 }
 
 void Square::paintEvent(QPaintEvent*) {
+  // Drawn once for each colour, size and pixel density: a square is drawn
+  // again whenever something passes over it, such as the turn marker.
+  static QHash<QString, QImage> drawn;
+  const qreal ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1|%2x%3|%4")
+                          .arg(filled_ ? colour_.rgba() : 0u)
+                          .arg(width())
+                          .arg(height())
+                          .arg(ratio);
+  auto found = drawn.constFind(key);
+  if (found == drawn.constEnd()) {
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(filled_ ? QBrush(colour_) : QBrush(Qt::NoBrush));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 1, 1);
+    painter.end();
+    found = drawn.insert(key, std::move(image));
+  }
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(filled_ ? QBrush(colour_) : QBrush(Qt::NoBrush));
-  painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 1, 1);
+  painter.drawImage(QPoint(0, 0), *found);
 }
 
 }  // namespace kavrone

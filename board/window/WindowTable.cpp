@@ -18,7 +18,7 @@ WindowTable::WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound&
     auto* timer = new QTimer(controls_.window);
     timer->setObjectName(
         QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size())));
-    timer->setInterval(info.delayMs);
+    timer->setInterval(WindowDelayOf(info.step));
     timer->setTimerType(Qt::PreciseTimer);
     const TimedStep step = info.step;
     QObject::connect(timer, &QTimer::timeout, timer, [this, step] {
@@ -36,7 +36,7 @@ void WindowTable::SetPace(double factor) {
   pace_ = factor;
   for (const TimedStepInfo& info : kTimedSteps) {
     TimerOf(info.step)->setInterval(
-        std::max(1, static_cast<int>(std::lround(info.delayMs * factor))));
+        std::max(1, static_cast<int>(std::lround(WindowDelayOf(info.step) * factor))));
   }
 }
 
@@ -75,7 +75,10 @@ void WindowTable::EnableSeat(int player, bool enabled) { seats_.Box(player)->set
 void WindowTable::SetSeatCaption(int player, const std::string& caption) {
   seats_.SetCaption(player, QString::fromStdString(caption));
 }
-void WindowTable::RepaintSeats() { seats_.Repaint(); }
+// Each box draws itself again whenever what it shows changes; drawing them
+// all again at every turn, sixty times a second while the turn runs through
+// empty seats, would change no pixel.
+void WindowTable::RepaintSeats() {}
 void WindowTable::RefreshKindCaptions() { seats_.RefreshKindCaptions(); }
 
 void WindowTable::MoveTurnMarker(int player) {

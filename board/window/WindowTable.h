@@ -14,6 +14,21 @@
 
 namespace kavrone {
 
+// The resolution of an ordinary desktop timer, in milliseconds.
+inline constexpr int kDesktopTimerResolutionMs = 16;
+
+// How long a step waits on the window: the rules' own delay, but an empty
+// seat passes the turn on at an ordinary desktop timer's resolution, as its
+// step of 1 ms did on the desktop the game was made for. No player can tell
+// the two apart; the turn marker then moves some sixty times a second, not
+// a thousand, over a table where nobody plays. The die rolls at its own
+// pace: a held die is the game at play, not at rest.
+constexpr int WindowDelayOf(TimedStep step) {
+  return step == TimedStep::PassEmptySeat && DelayOf(step) < kDesktopTimerResolutionMs
+             ? kDesktopTimerResolutionMs
+             : DelayOf(step);
+}
+
 // The rules' view of the window: the pieces on the board, the seat boxes,
 // the timed steps as timers, the wait cursor, the pauses, the game-over
 // message, the sound and the random source. What it does is told to the
@@ -30,7 +45,8 @@ class WindowTable : public Table {
   QTimer* TimerOf(TimedStep step) const { return timers_[static_cast<std::size_t>(step)]; }
   void SetGameOverText(const QString& text) { gameOverText_ = text; }
   const QString& GameOverText() const { return gameOverText_; }
-  // Plays every delay and pause at `factor` of its length (at least 1 ms),
+  // Plays every delay (as the window has it) and pause at `factor` of its
+  // length (at least 1 ms),
   // for tests that need many games in a short while.
   void SetPace(double factor);
 

@@ -17,7 +17,7 @@ TEST_P(StepTimer, IsPreciseWithTheStepsDelay) {
   QTimer* timer = table().TimerOf(info.step);
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
-  EXPECT_EQ(timer->interval(), info.delayMs);
+  EXPECT_EQ(timer->interval(), WindowDelayOf(info.step));
   // One arming, one run: the step's own handler disarms it.
   EXPECT_FALSE(timer->isSingleShot());
 }
@@ -27,6 +27,17 @@ std::string StepName(const ::testing::TestParamInfo<TimedStepInfo>& step) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepTimer, ::testing::ValuesIn(kTimedSteps), StepName);
+
+// On the window every step keeps the rules' delay but the empty seat's
+// 1 ms, which ticks at an ordinary desktop timer's resolution, as it did on
+// the desktop the game was made for; the die's 3 ms roll stays.
+TEST(WindowDelay, IsTheRulesDelayButAnEmptySeatsPassAtADesktopTimersResolution) {
+  for (const TimedStepInfo& info : kTimedSteps) {
+    const int expected = info.step == TimedStep::PassEmptySeat ? 16 : info.delayMs;
+    EXPECT_EQ(WindowDelayOf(info.step), expected) << info.name;
+  }
+  EXPECT_EQ(DelayOf(TimedStep::PassEmptySeat), 1) << "the rules' own step stays";
+}
 
 // Every step of 20 ms and more, armed at once on the real table: each runs
 // no sooner than its delay, where a coarse timer may run up to a twentieth

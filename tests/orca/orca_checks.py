@@ -668,7 +668,8 @@ def review_to(session, zone):
                     said = [session.wait_speech(r".", since=mark, timeout=0.3).text]
                 except orca_session.SessionError:
                     break
-            line = said[-1]
+            # A notice shown on the same line is said after it, apart.
+            line = next((s for s in said if zone in s), said[-1])
             seen.append(line)
             moved += 1
             if zone in line:

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "EndProcess.h"
 #include "FakeSoundServer.h"
 #include "OpenAlSound.h"
 
@@ -105,12 +106,14 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Before any thread starts and before the library reads its settings.
   // Like a hung server, it stays silent to the very end of this process,
-  // which ends with the loading threads of every case still waiting on it.
-  // (Closed earlier, it would wake them while the libraries are torn down.)
+  // which ends with the loading threads of every case still waiting on it,
+  // inside the sound library: without the libraries' teardown. (Closed
+  // earlier, it would wake them.)
   kavrone::server = new kavrone::testing::FakeSoundServer;
   setenv("ALSOFT_DRIVERS", "pulse", 1);
   setenv("PULSE_SERVER", kavrone::server->Address().c_str(), 1);
-  std::atexit([] { kavrone::server->RemoveFiles(); });
   setenv("ALSOFT_CONF", "/dev/null", 1);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  kavrone::server->RemoveFiles();
+  kavrone::EndProcess(status, std::chrono::milliseconds(0));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "EndProcess.h"
 #include "OpenAlSound.h"
 #include "WaveOutput.h"
 
@@ -81,4 +82,12 @@ BENCHMARK(BM_MusicCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Like every program that opens a sound output, it ends once none is still
+// loading.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  kavrone::EndProcess(0);
+}
