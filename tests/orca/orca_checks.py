@@ -246,8 +246,18 @@ def check_turns(driver, language):
         def game_over_closed():
             # The game-over message is read as it opens; Return closes it.
             session.wait_speech(r"^OK push button", timeout=10)
+            mark = session.mark()
             session.key("Return")
             run("wait-quiet", timeout=15)
+            # The window is active again and Orca presents it and what has
+            # the focus: on a busy machine that comes late, and would be
+            # heard in the midst of the next turn, the die's state in place
+            # of its news.
+            try:
+                session.wait_speech(r" frame\.$", since=mark, timeout=10)
+            except orca_session.SessionError:
+                pass
+            session.settle()
 
         red, green, yellow = t["seats"][0], t["seats"][1], t["seats"][2]
         red1, red2 = t["figures"][0] % 1, t["figures"][0] % 2
