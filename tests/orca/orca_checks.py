@@ -213,6 +213,13 @@ def check_tab_stops(game):
 
 # ------------------------------------------------------------------- Turns
 
+def run_driver_command(program, command, timeout=10):
+    """Sends the driver one command and waits until it has answered."""
+    since = len(program.lines)
+    program.send(command)
+    program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+
+
 def brief(t, player, faces, what):
     """A computer's turn as the game tells it: colour, faces, what came of them."""
     return f"{t['colours'][player - 1]} {', '.join(map(str, faces))}{t['colon']} {what}."
@@ -227,9 +234,7 @@ def check_turns(driver, language):
         session.settle()
 
         def run(command, timeout=10):
-            since = len(program.lines)
-            program.send(command)
-            program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+            run_driver_command(program, command, timeout)
 
         def heard(what, commands, expected, timeout=10):
             mark = session.mark()
@@ -468,9 +473,7 @@ def check_message_at_scales(driver):
             session.settle()
 
             def run(command, timeout=10):
-                since = len(program.lines)
-                program.send(command)
-                program.wait_output(r"^(ok|error)", since=since, timeout=timeout)
+                run_driver_command(program, command, timeout)
 
             # Red's last figure goes home: the game is over.
             for command in ("lang 2", "seats HNNN", "new", "put 1 1 -16", "put 1 2 48",
