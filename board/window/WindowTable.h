@@ -18,9 +18,9 @@ namespace kavrone {
 inline constexpr int kDesktopTimerResolutionMs = 16;
 
 // How long a step waits on the window: the rules' own delay, but an empty
-// seat passes the turn on at an ordinary desktop timer's resolution, as its
-// step of 1 ms did on the desktop the game was made for. No player can tell
-// the two apart; the turn marker then moves some sixty times a second, not
+// seat passes the turn on at an ordinary desktop timer's resolution, where a
+// timer of 1 ms ticks anyway. No player can tell the two apart; the turn
+// marker then moves some sixty times a second, not
 // a thousand, over a table where nobody plays. The die rolls at its own
 // pace: a held die is the game at play, not at rest.
 constexpr int WindowDelayOf(TimedStep step) {

@@ -29,8 +29,8 @@ std::string StepName(const ::testing::TestParamInfo<TimedStepInfo>& step) {
 INSTANTIATE_TEST_SUITE_P(Steps, StepTimer, ::testing::ValuesIn(kTimedSteps), StepName);
 
 // On the window every step keeps the rules' delay but the empty seat's
-// 1 ms, which ticks at an ordinary desktop timer's resolution, as it did on
-// the desktop the game was made for; the die's 3 ms roll stays.
+// 1 ms, which ticks at an ordinary desktop timer's resolution; the die's
+// 3 ms roll stays.
 TEST(WindowDelay, IsTheRulesDelayButAnEmptySeatsPassAtADesktopTimersResolution) {
   for (const TimedStepInfo& info : kTimedSteps) {
     const int expected = info.step == TimedStep::PassEmptySeat ? 16 : info.delayMs;
