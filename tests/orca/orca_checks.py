@@ -360,32 +360,32 @@ def check_one_seat_game(game):
     with orca_session.OrcaSession(keep=os.environ.get("ORCA_CHECKS_KEEP")) as session:
         session.launch([game], wait_speech=r"push button")
         session.settle()
-        # English: Tab to its flag, then the space bar.
-        tab_to(session, r"^English push button")
+        # English: from the die back over New game to its flag, then the
+        # space bar.
+        tab_to(session, r"^English push button", back=True)
         session.key("space")
         session.settle()
-        # The other three seats to Nobody, one press of the space bar each.
+        # The other three seats to Nobody, one press of the space bar each:
+        # the seat boxes follow the die.
         for seat in t["seats"][1:]:
             tab_to(session, rf"^{seat} panel\.", r"check box")
             mark = session.mark()
             session.key("space")
             session.wait_speech(r": Nobody\.$", since=mark)
-        # Back to the die: the name edits are gone with their seats.
-        tab_to(session, rf"^{t['die']} push button")
+        # Back over the seat boxes to the die.
+        tab_to(session, rf"^{t['die']} push button", back=True)
 
         throws = moves = 0
         track = {}  # red's figures out of the yard: the square, 100 home
         started = time.monotonic()
         news = ""
-        fresh = False  # flat review's picture of the screen is as it is now
+        reviewing = False  # in flat review, left there after a move
         while time.monotonic() - started < 600:
-            # A throw: flat review at the focused die, its picture of the
-            # screen taken afresh once a figure has moved, and a left click.
-            if not fresh:
-                timed("enter flat review", review_from_focus, session)
-                fresh = True
+            # A throw: Orca's left click on the focused die, out of flat
+            # review (leaving it is the key just before).
             mark = session.mark()
-            timed("click", session.review, "KP_Divide")
+            timed("click", session.review, *(["KP_Subtract"] if reviewing else []), "KP_Divide")
+            reviewing = False
             throws += 1
             news = timed("game's answer", wait_news, session, mark, t)
             movable = re.search(t["movable"].replace("%s", r"([\d, ]+)").replace(".", r"\."),
@@ -394,11 +394,15 @@ def check_one_seat_game(game):
                 if t["game_over"] in news:
                     break
                 continue
-            # A move: along the lines to a figure that can move, a left click.
-            # A figure from the yard first, else the one furthest behind, so
-            # that a figure stays on the track and throws seldom fail.
+            # A move: flat review entered at the focused die, its picture of
+            # the screen taken afresh, along the lines to a figure that can
+            # move, a left click. A figure from the yard first, else the one
+            # furthest behind, so that a figure stays on the track and throws
+            # seldom fail.
             figures = [int(f) for f in movable.group(1).split(",")]
             figure = min(figures, key=lambda f: track.get(f, 0))
+            timed("enter flat review", review_from_focus, session)
+            reviewing = True
             if not timed("find the figure", review_to, session, t["figures"][0] % figure):
                 check(f"red figure {figure} is found in flat review", False,
                       f"{news}; lines: {seen}")
@@ -406,7 +410,6 @@ def check_one_seat_game(game):
             mark = session.mark()
             timed("click", session.review, "KP_Divide")
             moves += 1
-            fresh = False
             news = timed("game's answer", wait_news, session, mark, t)
             for number, square in re.findall(r"Red figure (\d) (?:enters the board on|moves to) "
                                              r"square (\d+)", news):
@@ -627,11 +630,12 @@ def check_tree(driver):
             client.kill()
 
 
-def tab_to(session, *patterns, most=25):
-    """Tabs until one stop is heard saying all the patterns."""
+def tab_to(session, *patterns, most=25, back=False):
+    """Tabs (shift+Tab when going back) until one stop is heard saying all
+    the patterns."""
     for _ in range(most):
         mark = session.mark()
-        session.key("Tab")
+        session.key("shift+Tab" if back else "Tab")
         try:
             # The stop is said at once, a line or a few.
             session.wait_speech(r".", since=mark, timeout=3)
@@ -645,7 +649,8 @@ def tab_to(session, *patterns, most=25):
 
 
 def review_from_focus(session):
-    """Leaves flat review, if on, and enters it afresh at the focused die."""
+    """Enters flat review afresh at the focused object; out of it first, if
+    Orca still was in it."""
     mark = session.mark()
     session.review("KP_Subtract")
     spoken = session.wait_speech(r"flat review", since=mark)
