@@ -1,8 +1,9 @@
 #include "Square.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "Geometry.h"
 
@@ -33,16 +34,21 @@ Square::Square(QWidget* parent, Code code) : QWidget(parent), code_(code) {
 
 void Square::paintEvent(QPaintEvent*) {
   // Drawn once for each colour, size and pixel density: a square is drawn
-  // again whenever something passes over it, such as the turn marker.
-  static QHash<QString, QImage> drawn;
+  // again whenever something passes over it, such as the turn marker, and
+  // the board has only a handful of kinds.
+  struct Drawn {
+    QRgb colour;
+    QSize size;
+    qreal ratio;
+    QImage image;
+  };
+  static std::vector<Drawn> drawn;
   const qreal ratio = devicePixelRatioF();
-  const QString key = QStringLiteral("%1|%2x%3|%4")
-                          .arg(filled_ ? colour_.rgba() : 0u)
-                          .arg(width())
-                          .arg(height())
-                          .arg(ratio);
-  auto found = drawn.constFind(key);
-  if (found == drawn.constEnd()) {
+  const QRgb colour = filled_ ? colour_.rgba() : 0u;
+  auto found = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) {
+    return d.colour == colour && d.size == size() && d.ratio == ratio;
+  });
+  if (found == drawn.end()) {
     QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -52,10 +58,10 @@ void Square::paintEvent(QPaintEvent*) {
     painter.setBrush(filled_ ? QBrush(colour_) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 1, 1);
     painter.end();
-    found = drawn.insert(key, std::move(image));
+    found = drawn.insert(drawn.end(), Drawn{colour, size(), ratio, std::move(image)});
   }
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), *found);
+  painter.drawImage(QPoint(0, 0), found->image);
 }
 
 }  // namespace kavrone
