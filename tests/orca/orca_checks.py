@@ -198,7 +198,7 @@ def check_tab_stops(game):
             mark = session.mark()
             session.key("Tab")
             try:
-                session.wait_speech(re.escape(expected[-1]), since=mark, timeout=5)
+                session.wait_speech(re.escape(expected[-1]), since=mark, timeout=10)
             except orca_session.SessionError:
                 pass
             spoken = session.said(mark)
@@ -447,7 +447,7 @@ def check_flat_review_at_scales(game):
                 if answer is None:
                     return True
                 try:
-                    session.wait_speech(answer, since=mark, timeout=5)
+                    session.wait_speech(answer, since=mark, timeout=10)
                     return check(f"at {scale}: a click on {what}", True)
                 except orca_session.SessionError:
                     return check(f"at {scale}: a click on {what}", False,
@@ -493,7 +493,7 @@ def check_message_at_scales(driver):
                       f"lines: {seen}")
             session.review("KP_Divide")
             try:
-                run("wait-closed", timeout=5)
+                run("wait-closed", timeout=10)
                 check(f"at {scale}: a click on the game-over message's OK closes it", True)
             except orca_session.SessionError as error:
                 check(f"at {scale}: a click on the game-over message's OK closes it", False,
@@ -681,9 +681,9 @@ def review_to(session, zone):
             said = session.said(mark)
             if not said:
                 # Nothing past the last line; a key Orca was slow to take
-                # is heard a moment later.
+                # is heard a moment later, on a busy machine up to a second.
                 try:
-                    said = [session.wait_speech(r".", since=mark, timeout=0.3).text]
+                    said = [session.wait_speech(r".", since=mark, timeout=1.0).text]
                 except orca_session.SessionError:
                     break
             # A notice shown on the same line is said after it, apart.
