@@ -301,6 +301,12 @@ def check_turns(driver, language):
         # green plays with a loaded die between two people. Each is told as
         # it is when nothing told before is still being said.
         run("seats HCHN")
+        # Yellow's seat, turned Human, takes the focus to its name edit; the
+        # computer's press on the die would take it back in the midst of its
+        # turn, and Orca, late on a busy machine, would say the die there in
+        # place of the turn's news. The focus goes back to the die first.
+        run("focus-die")
+        session.settle()
         heard(f"{name}: a computer's capture",
               ["new", "put 2 1 20", "put 1 2 23", "load 3", "hush", "start 2"],
               [brief(t, 2, [3], t["b_captures"] % (t["b_moves"] % (1, 23), t["objects"][0] % 2))

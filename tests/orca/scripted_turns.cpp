@@ -4,6 +4,8 @@
 //   lang N              0 Czech, 1 French, 2 English, as the flag's click
 //   seats KKKK          H Human, C Computer, N Nobody for players 1..4
 //   new                 the New game button
+//   focus-die           the keyboard focus to the die, as a press on it
+//                       gives it
 //   put P F CODE        figure F of player P to the place CODE
 //   turn P              player P is on turn and may throw
 //   throw FACE          the player on turn throws FACE
@@ -80,6 +82,8 @@ class Script {
       }
     } else if (verb == QLatin1String("new")) {
       window_.Controls().newGameButton->click();
+    } else if (verb == QLatin1String("focus-die")) {
+      window_.GetTable().FocusDie();
     } else if (verb == QLatin1String("put")) {
       const int player = number(1);
       const int figure = number(2);
