@@ -20,9 +20,9 @@ inline constexpr int kDesktopTimerResolutionMs = 16;
 // How long a step waits on the window: the rules' own delay, but an empty
 // seat passes the turn on at an ordinary desktop timer's resolution, where a
 // timer of 1 ms ticks anyway. No player can tell the two apart; the turn
-// marker then moves some sixty times a second, not
-// a thousand, over a table where nobody plays. The die rolls at its own
-// pace: a held die is the game at play, not at rest.
+// marker then moves some sixty times a second, not a thousand, over a table
+// where nobody plays. The die rolls at its own pace: a held die is the game
+// at play, not at rest.
 constexpr int WindowDelayOf(TimedStep step) {
   return step == TimedStep::PassEmptySeat && DelayOf(step) < kDesktopTimerResolutionMs
              ? kDesktopTimerResolutionMs
