@@ -171,12 +171,27 @@ int Measure(int argc, char* argv[]) {
   QObject::disconnect(table.TimerOf(TimedStep::ComputerPressesDie), nullptr, &app, nullptr);
   QObject::disconnect(table.TimerOf(TimedStep::ComputerReleasesDie), nullptr, &app, nullptr);
 
-  // All four seats Nobody: the turn passes on at every tick of the empty
-  // seat's step, and the turn marker moves each time.
+  // All four seats Nobody: the turn passes on from empty seat to empty seat,
+  // and the turn marker moves each time. A computer's steps already under
+  // way run on for the empty seats, throwing for them, until a pass lands
+  // at the end of a roll; the table is at rest when they have run out.
   long passes = 0;
   QObject::connect(table.TimerOf(TimedStep::PassEmptySeat), &QTimer::timeout, &app,
                    [&passes] { ++passes; });
   SetSeats(window, Qt::Unchecked, Qt::Unchecked);
+  const auto underWay = [&table] {
+    for (const TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
+                                 TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove})
+      if (table.IsArmed(step)) return true;
+    return false;
+  };
+  QElapsedTimer restLimit;
+  restLimit.start();
+  while (underWay() && restLimit.elapsed() < 120000) RunEventLoopFor(100);
+  if (underWay()) {
+    std::fprintf(stderr, "idle_states: the computer's steps went on for the empty seats\n");
+    return 1;
+  }
   RunEventLoopFor(kSettleMs);
   for (const bool painted : {true, false}) {
     window.setUpdatesEnabled(painted);

@@ -26,6 +26,10 @@ WindowTable::WindowTable(const BoardControls& controls, SeatBoxes& seats, Sound&
     });
     timers_[static_cast<std::size_t>(step)] = timer;
   }
+  for (int player = 1; player <= 4; ++player) {
+    QObject::connect(seats_.Box(player), &QCheckBox::stateChanged, controls_.window,
+                     [this] { HurryPass(); });
+  }
 }
 
 WindowTable::~WindowTable() {
@@ -77,7 +81,7 @@ void WindowTable::SetSeatCaption(int player, const std::string& caption) {
 }
 // Each box draws itself again whenever what it shows changes; drawing them
 // all again at every turn, sixty times a second while the turn runs through
-// empty seats, would change no pixel.
+// empty seats at the desktop's pace, would change no pixel.
 void WindowTable::RepaintSeats() {}
 void WindowTable::RefreshKindCaptions() { seats_.RefreshKindCaptions(); }
 
@@ -119,7 +123,28 @@ void WindowTable::SetWaitCursor(bool wait) {
 
 void WindowTable::Arm(TimedStep step) {
   // An armed step keeps its running delay.
-  if (!TimerOf(step)->isActive()) TimerOf(step)->start();
+  QTimer* timer = TimerOf(step);
+  if (timer->isActive()) return;
+  if (step == TimedStep::PassEmptySeat) timer->setInterval(PassDelay());
+  timer->start();
+  if (step != TimedStep::PassEmptySeat) HurryPass();
+}
+
+int WindowTable::PassDelay() const {
+  bool atRest = true;
+  for (int player = 1; player <= 4; ++player)
+    atRest = atRest && seats_.Kind(player) == PlayerKind::Nobody;
+  for (const TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
+                               TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove})
+    atRest = atRest && !IsArmed(step);
+  const int ms = atRest ? kEmptyTablePassMs : WindowDelayOf(TimedStep::PassEmptySeat);
+  return std::max(1, static_cast<int>(std::lround(ms * pace_)));
+}
+
+void WindowTable::HurryPass() {
+  QTimer* pass = TimerOf(TimedStep::PassEmptySeat);
+  const int delay = PassDelay();
+  if (pass->isActive() && pass->interval() > delay) pass->start(delay);
 }
 
 void WindowTable::Disarm(TimedStep step) { TimerOf(step)->stop(); }

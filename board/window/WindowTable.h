@@ -19,15 +19,24 @@ inline constexpr int kDesktopTimerResolutionMs = 16;
 
 // How long a step waits on the window: the rules' own delay, but an empty
 // seat passes the turn on at an ordinary desktop timer's resolution, where a
-// timer of 1 ms ticks anyway. No player can tell the two apart; the turn
-// marker then moves some sixty times a second, not a thousand, over a table
-// where nobody plays. The die rolls at its own pace: a held die is the game
-// at play, not at rest.
+// timer of 1 ms ticks anyway. No player can tell the two apart. The die
+// rolls at its own pace: a held die is the game at play, not at rest.
 constexpr int WindowDelayOf(TimedStep step) {
   return step == TimedStep::PassEmptySeat && DelayOf(step) < kDesktopTimerResolutionMs
              ? kDesktopTimerResolutionMs
              : DelayOf(step);
 }
+
+// While no seat is left to play, the turn goes round the empty table for as
+// long as nobody takes a seat, the turn marker moving at every pass. At rest,
+// with no die rolling and no computer's step still to come, it goes round at
+// a walking pace: sixty passes a second would keep a core busy for a screen
+// where nobody plays, and the marker would only flicker. Whatever sets the
+// table going again (a seat given to a person or to the computer, a press on
+// the die, a computer's step left from before) brings back the desktop
+// timer's pace at once, also for a pass already waiting, and the turn runs
+// on as it always did.
+inline constexpr int kEmptyTablePassMs = 1000;
 
 // The rules' view of the window: the pieces on the board, the seat boxes,
 // the timed steps as timers, the wait cursor, the pauses, the game-over
@@ -82,6 +91,13 @@ class WindowTable : public Table {
   Sound& sound_;
   TableEvents& events_;
   std::array<QTimer*, kTimedStepCount> timers_{};
+  // The empty seat's delay now: the desktop timer's, or the empty table's
+  // while it is at rest.
+  int PassDelay() const;
+  // A pass waiting at the empty table's pace comes at the desktop's once the
+  // table is no longer at rest.
+  void HurryPass();
+
   std::function<void(TimedStep)> runStep_;
   QString gameOverText_;
   double pace_ = 1.0;

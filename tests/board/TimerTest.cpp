@@ -76,3 +76,106 @@ TEST_F(WindowTest, EveryDelayRunsOnTimeToAFewMilliseconds) {
 
 }  // namespace
 }  // namespace kavrone
+
+namespace kavrone {
+namespace {
+
+// All four seats empty: the turn goes round the table for as long as nobody
+// takes a seat, the marker moving at every pass.
+class EmptyTable : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    for (int player = 1; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Nobody);
+    ui->newGameButton->click();
+  }
+  QTimer* Pass() { return table().TimerOf(TimedStep::PassEmptySeat); }
+  Game& game() { return window->GetGame(); }
+};
+
+// At rest it goes round at a walking pace. The passes are run by hand here,
+// as their timer would.
+TEST_F(EmptyTable, AtRestGoesRoundAtAWalkingPaceTheMarkerMovingEachTime) {
+  std::vector<QPoint> markedAt;
+  for (int pass = 0; pass < 4; ++pass) {
+    ASSERT_TRUE(Pass()->isActive()) << "pass " << pass;
+    EXPECT_EQ(Pass()->interval(), kEmptyTablePassMs) << "pass " << pass;
+    EXPECT_EQ(game().PlayerOnTurn(), pass + 1);
+    markedAt.push_back(ui->turnMarker->pos());
+    game().RunStep(TimedStep::PassEmptySeat);
+  }
+  EXPECT_EQ(game().PlayerOnTurn(), 1);
+  EXPECT_EQ(ui->turnMarker->pos(), markedAt[0]);
+  for (std::size_t i = 1; i < markedAt.size(); ++i) EXPECT_NE(markedAt[i], markedAt[i - 1]);
+}
+
+// Whatever sets the table going brings back the desktop timer's pace at
+// once, also for the pass already waiting.
+enum class Wake { PersonTakesSeat, ComputerTakesSeat, SeatBoxClicked, DiePressed, ComputerStepLeft };
+
+class EmptyTableWakes : public EmptyTable, public ::testing::WithParamInterface<Wake> {
+ protected:
+  void Act(Wake wake) {
+    switch (wake) {
+      case Wake::PersonTakesSeat:
+        table().SetSeatKind(3, PlayerKind::Human);
+        break;
+      case Wake::ComputerTakesSeat:
+        table().SetSeatKind(3, PlayerKind::Computer);
+        break;
+      case Wake::SeatBoxClicked:
+        QTest::mouseClick(ui->seatBoxes[3], Qt::LeftButton, {}, QPoint(6, 8));
+        ASSERT_NE(table().SeatKind(3), PlayerKind::Nobody);
+        break;
+      case Wake::DiePressed:
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->die));
+        ASSERT_TRUE(table().IsArmed(TimedStep::RollDie));
+        break;
+      case Wake::ComputerStepLeft:
+        table().Arm(TimedStep::ComputerPressesDie);
+        break;
+    }
+  }
+};
+
+TEST_P(EmptyTableWakes, ThePassComesAtTheDesktopsPace) {
+  ASSERT_EQ(Pass()->interval(), kEmptyTablePassMs);
+  Act(GetParam());
+  ASSERT_TRUE(Pass()->isActive());
+  EXPECT_EQ(Pass()->interval(), kDesktopTimerResolutionMs);
+  EXPECT_LE(Pass()->remainingTime(), kDesktopTimerResolutionMs);
+  // The next empty seat keeps that pace while the table is not at rest.
+  game().RunStep(TimedStep::PassEmptySeat);
+  ASSERT_EQ(game().PlayerOnTurn(), 2);
+  ASSERT_TRUE(Pass()->isActive());
+  EXPECT_EQ(Pass()->interval(), kDesktopTimerResolutionMs);
+  if (GetParam() == Wake::DiePressed)
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->die));
+}
+
+std::string WakeName(const ::testing::TestParamInfo<Wake>& wake) {
+  static const char* const kWakeNames[] = {"APersonTakesASeat", "TheComputerTakesASeat",
+                                           "ASeatBoxIsClicked", "TheDieIsPressed",
+                                           "AComputersStepIsLeftFromBefore"};
+  return kWakeNames[static_cast<int>(wake.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EmptyTableWakes,
+                         ::testing::Values(Wake::PersonTakesSeat, Wake::ComputerTakesSeat,
+                                           Wake::SeatBoxClicked, Wake::DiePressed,
+                                           Wake::ComputerStepLeft),
+                         WakeName);
+
+// With someone at the table an empty seat passes at the desktop's pace.
+TEST_F(WindowTest, AnEmptySeatBesideAPlayerPassesAtTheDesktopsPace) {
+  table().SetSeatKind(1, PlayerKind::Nobody);
+  for (int player = 2; player <= 4; ++player)
+    table().SetSeatKind(player, player == 3 ? PlayerKind::Human : PlayerKind::Nobody);
+  ui->newGameButton->click();
+  QTimer* pass = table().TimerOf(TimedStep::PassEmptySeat);
+  ASSERT_TRUE(pass->isActive());
+  EXPECT_EQ(pass->interval(), kDesktopTimerResolutionMs);
+}
+
+}  // namespace
+}  // namespace kavrone
