@@ -20,9 +20,10 @@ void SetName(QWidget* widget, const QString& name) {
   if (widget && widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
-// The turn may run on through empty seats a millisecond apart; the turn line
-// and what to do next wait until it comes to rest, a couple of rounds at
-// most, so that the lines of the move are said once, whole.
+// The turn may run on through empty seats a few milliseconds apart; the turn
+// line and what to do next wait until it comes to rest, a couple of rounds at
+// most, so that the lines of the move are said once, whole. With every seat
+// empty it never comes to rest, and nothing waits.
 constexpr int kMostHeldFlushes = 8;
 
 }  // namespace
@@ -293,7 +294,11 @@ void AccessibleBoard::ScheduleFlush() {
 }
 
 void AccessibleBoard::Flush() {
-  const bool passing = game_.PassingEmptySeat() && heldFlushes_ < kMostHeldFlushes;
+  bool someonePlays = false;
+  for (int player = 1; player <= 4; ++player)
+    someonePlays = someonePlays || seats_.Kind(player) != PlayerKind::Nobody;
+  const bool passing =
+      game_.PassingEmptySeat() && someonePlays && heldFlushes_ < kMostHeldFlushes;
   heldFlushes_ = passing ? heldFlushes_ + 1 : 0;
   if (!passing) {
     const int player = game_.PlayerOnTurn();

@@ -525,6 +525,38 @@ TEST_F(AccessibilityTest, SlidersSeatsAndTheLanguageAreToldAsTheyChange) {
             QString::fromUtf8("Na kostce je 2. Nepadla šestka: házejte znovu."));
 }
 
+// With every seat empty the turn never comes to rest: what is said then is
+// said at once, not held for the end of the passing. Throws for the empty
+// seats, one after another, each said before the next.
+TEST_F(AccessibilityTest, AtAnEmptyTableEveryThrowIsSaidAtOnce) {
+  ChooseEnglish();
+  for (int player = 1; player <= 4; ++player) table().SetSeatKind(player, PlayerKind::Nobody);
+  ui->newGameButton->click();
+  Settle();
+  static const char* const kColours[] = {"", "Red", "Green", "Yellow", "Blue"};
+  Game& game = window->GetGame();
+  // The notices under the turn marker carry what is said, each its line.
+  const auto said = [&](const QString& line) {
+    for (int i = 0; i < Turn()->childCount(); ++i)
+      if (Turn()->child(i)->text(QAccessible::Name).contains(line)) return true;
+    return false;
+  };
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(game.PassingEmptySeat());
+    const int face = 1 + i % 5;
+    game.PressDie();
+    ChangeState(game, [face](GameState& s) { s.face = static_cast<std::uint8_t>(face); });
+    game.ReleaseDie();
+    Settle();
+    const QString told = QStringLiteral("%1 player throws %2.")
+                             .arg(QLatin1String(kColours[game.PlayerOnTurn()]))
+                             .arg(face);
+    EXPECT_TRUE(said(told)) << "throw " << i << ": " << told.toStdString();
+    game.RunStep(TimedStep::PassEmptySeat);
+    Settle();
+  }
+}
+
 // What a figure's description says the throw lets it do.
 struct FigureCase {
   const char* name;
