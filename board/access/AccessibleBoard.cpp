@@ -294,11 +294,8 @@ void AccessibleBoard::ScheduleFlush() {
 }
 
 void AccessibleBoard::Flush() {
-  bool someonePlays = false;
-  for (int player = 1; player <= 4; ++player)
-    someonePlays = someonePlays || seats_.Kind(player) != PlayerKind::Nobody;
   const bool passing =
-      game_.PassingEmptySeat() && someonePlays && heldFlushes_ < kMostHeldFlushes;
+      game_.PassingEmptySeat() && seats_.SomeonePlays() && heldFlushes_ < kMostHeldFlushes;
   heldFlushes_ = passing ? heldFlushes_ + 1 : 0;
   if (!passing) {
     const int player = game_.PlayerOnTurn();

@@ -57,6 +57,12 @@ SeatBoxes::SeatBoxes(QWidget* board) : QObject(board) {
 
 PlayerKind SeatBoxes::Kind(int player) const { return KindOf(Box(player)->checkState()); }
 
+bool SeatBoxes::SomeonePlays() const {
+  for (int player = 1; player <= 4; ++player)
+    if (Kind(player) != PlayerKind::Nobody) return true;
+  return false;
+}
+
 void SeatBoxes::SetKind(int player, PlayerKind kind) { Box(player)->setCheckState(StateOf(kind)); }
 
 void SeatBoxes::SetCaption(int player, const QString& caption) { Box(player)->setText(caption); }

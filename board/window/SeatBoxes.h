@@ -23,6 +23,8 @@ class SeatBoxes : public QObject {
   QLineEdit* NameEdit(int player) const { return edits_[static_cast<std::size_t>(player)]; }
 
   PlayerKind Kind(int player) const;
+  // Some seat is a person's or the computer's.
+  bool SomeonePlays() const;
   // Another kind runs the box's handler once; its own kind does nothing.
   void SetKind(int player, PlayerKind kind);
   void SetCaption(int player, const QString& caption);

@@ -131,9 +131,7 @@ void WindowTable::Arm(TimedStep step) {
 }
 
 int WindowTable::PassDelay() const {
-  bool atRest = true;
-  for (int player = 1; player <= 4; ++player)
-    atRest = atRest && seats_.Kind(player) == PlayerKind::Nobody;
+  bool atRest = !seats_.SomeonePlays();
   for (const TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
                                TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove})
     atRest = atRest && !IsArmed(step);
