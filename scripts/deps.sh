@@ -9,7 +9,7 @@ KAVRONE_GAME_PACKAGES=(
 )
 KAVRONE_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-xserver-utils
+  xvfb xdotool x11-utils x11-xserver-utils libx11-6 libxtst6
   desktop-file-utils appstream
   at-spi2-core python3-pyatspi dbus-daemon
   orca openbox libglib2.0-bin gsettings-desktop-schemas
