@@ -544,13 +544,14 @@ TEST_F(AccessibilityTest, AtAnEmptyTableEveryThrowIsSaidAtOnce) {
   for (int i = 0; i < 12; ++i) {
     ASSERT_TRUE(game.PassingEmptySeat());
     const int face = 1 + i % 5;
+    // The seat that throws: the turn may pass on while the line is said.
+    const QString told = QStringLiteral("%1 player throws %2.")
+                             .arg(QLatin1String(kColours[game.PlayerOnTurn()]))
+                             .arg(face);
     game.PressDie();
     ChangeState(game, [face](GameState& s) { s.face = static_cast<std::uint8_t>(face); });
     game.ReleaseDie();
     Settle();
-    const QString told = QStringLiteral("%1 player throws %2.")
-                             .arg(QLatin1String(kColours[game.PlayerOnTurn()]))
-                             .arg(face);
     EXPECT_TRUE(said(told)) << "throw " << i << ": " << told.toStdString();
     game.RunStep(TimedStep::PassEmptySeat);
     Settle();

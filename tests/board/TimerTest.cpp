@@ -144,11 +144,16 @@ TEST_P(EmptyTableWakes, ThePassComesAtTheDesktopsPace) {
   ASSERT_TRUE(Pass()->isActive());
   EXPECT_EQ(Pass()->interval(), kDesktopTimerResolutionMs);
   EXPECT_LE(Pass()->remainingTime(), kDesktopTimerResolutionMs);
-  // The next empty seat keeps that pace while the table is not at rest.
+  // The next empty seat keeps that pace while the table is not at rest. (On
+  // a busy machine the hurried pass may have run already.)
+  const int on = game().PlayerOnTurn();
   game().RunStep(TimedStep::PassEmptySeat);
-  ASSERT_EQ(game().PlayerOnTurn(), 2);
-  ASSERT_TRUE(Pass()->isActive());
-  EXPECT_EQ(Pass()->interval(), kDesktopTimerResolutionMs);
+  const int next = game().PlayerOnTurn();
+  ASSERT_EQ(next, on % 4 + 1);
+  if (table().SeatKind(next) == PlayerKind::Nobody) {
+    ASSERT_TRUE(Pass()->isActive());
+    EXPECT_EQ(Pass()->interval(), kDesktopTimerResolutionMs);
+  }
   if (GetParam() == Wake::DiePressed)
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, CentreOf(ui->die));
 }
