@@ -86,11 +86,6 @@ class WindowTable : public Table {
   int RandomInt(int low, int high) override;
 
  private:
-  const BoardControls& controls_;
-  SeatBoxes& seats_;
-  Sound& sound_;
-  TableEvents& events_;
-  std::array<QTimer*, kTimedStepCount> timers_{};
   // The empty seat's delay now: the desktop timer's, or the empty table's
   // while it is at rest.
   int PassDelay() const;
@@ -98,6 +93,11 @@ class WindowTable : public Table {
   // table is no longer at rest.
   void HurryPass();
 
+  const BoardControls& controls_;
+  SeatBoxes& seats_;
+  Sound& sound_;
+  TableEvents& events_;
+  std::array<QTimer*, kTimedStepCount> timers_{};
   std::function<void(TimedStep)> runStep_;
   QString gameOverText_;
   double pace_ = 1.0;
