@@ -138,6 +138,9 @@ int Measure(int argc, char* argv[]) {
   long long pressedXAt = 0;
   double pressedSeconds = 0;
   span.Restart();
+  // A roll under way already is a roll from the first moment on: the first
+  // seat's press comes 750 ms into the settling second.
+  if (table.IsArmed(TimedStep::ComputerReleasesDie)) pressedAt = 0;
   QObject::connect(table.TimerOf(TimedStep::ComputerPressesDie), &QTimer::timeout, &app, [&] {
     pressedAt = span.GameNs();
     pressedXAt = span.XNs();
