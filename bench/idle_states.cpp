@@ -182,16 +182,10 @@ int Measure(int argc, char* argv[]) {
   QObject::connect(table.TimerOf(TimedStep::PassEmptySeat), &QTimer::timeout, &app,
                    [&passes] { ++passes; });
   SetSeats(window, Qt::Unchecked, Qt::Unchecked);
-  const auto underWay = [&table] {
-    for (const TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
-                                 TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove})
-      if (table.IsArmed(step)) return true;
-    return false;
-  };
   QElapsedTimer restLimit;
   restLimit.start();
-  while (underWay() && restLimit.elapsed() < 120000) RunEventLoopFor(100);
-  if (underWay()) {
+  while (table.PlayUnderWay() && restLimit.elapsed() < 120000) RunEventLoopFor(100);
+  if (table.PlayUnderWay()) {
     std::fprintf(stderr, "idle_states: the computer's steps went on for the empty seats\n");
     return 1;
   }

@@ -127,14 +127,17 @@ void WindowTable::Arm(TimedStep step) {
   if (timer->isActive()) return;
   if (step == TimedStep::PassEmptySeat) timer->setInterval(PassDelay());
   timer->start();
-  if (step != TimedStep::PassEmptySeat) HurryPass();
+  if (IsPlayStep(step)) HurryPass();
+}
+
+bool WindowTable::PlayUnderWay() const {
+  for (const TimedStepInfo& info : kTimedSteps)
+    if (IsPlayStep(info.step) && IsArmed(info.step)) return true;
+  return false;
 }
 
 int WindowTable::PassDelay() const {
-  bool atRest = !seats_.SomeonePlays();
-  for (const TimedStep step : {TimedStep::RollDie, TimedStep::ComputerPressesDie,
-                               TimedStep::ComputerReleasesDie, TimedStep::ComputerChoosesMove})
-    atRest = atRest && !IsArmed(step);
+  const bool atRest = !seats_.SomeonePlays() && !PlayUnderWay();
   const int ms = atRest ? kEmptyTablePassMs : WindowDelayOf(TimedStep::PassEmptySeat);
   return std::max(1, static_cast<int>(std::lround(ms * pace_)));
 }

@@ -38,6 +38,12 @@ constexpr int WindowDelayOf(TimedStep step) {
 // on as it always did.
 inline constexpr int kEmptyTablePassMs = 1000;
 
+// The steps of a turn at play: the die rolling and the computer's steps.
+constexpr bool IsPlayStep(TimedStep step) {
+  return step == TimedStep::RollDie || step == TimedStep::ComputerPressesDie ||
+         step == TimedStep::ComputerReleasesDie || step == TimedStep::ComputerChoosesMove;
+}
+
 // The rules' view of the window: the pieces on the board, the seat boxes,
 // the timed steps as timers, the wait cursor, the pauses, the game-over
 // message, the sound and the random source. What it does is told to the
@@ -79,6 +85,8 @@ class WindowTable : public Table {
   void Arm(TimedStep step) override;
   void Disarm(TimedStep step) override;
   bool IsArmed(TimedStep step) const override;
+  // The die is rolling or a computer's step is still to come.
+  bool PlayUnderWay() const;
   void Pause(int ms) override;
   void ShowGameOver() override;
   void PlayCue(Cue cue) override;
