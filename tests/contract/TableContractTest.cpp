@@ -182,31 +182,47 @@ struct HarnessNames {
 using Tables = ::testing::Types<SimulatedTable, RealTable>;
 TYPED_TEST_SUITE(TableContract, Tables, HarnessNames);
 
+// The longest step: a busy machine's lateness stays well inside its margins.
+constexpr TimedStep kLongStep = TimedStep::ClosingTune;
+
+// How long until `step` runs, in the table's own time, waiting a twentieth
+// of `delay` at a time and at most `most` delays.
+template <class Harness>
+long long UntilRun(Harness& harness, TimedStep step, int delay, int most = 4) {
+  return harness.Timed([&] {
+    for (int waited = 0; harness.Runs(step) == 0 && waited < most * delay; waited += delay / 20)
+      harness.Wait(delay / 20);
+  });
+}
+
 TYPED_TEST(TableContract, ArmingAnArmedStepKeepsItsRunningDelay) {
-  const TimedStep step = TimedStep::ComputerChoosesMove;
+  const TimedStep step = kLongStep;
   const int delay = this->harness.Delay(step);
   this->table().Arm(step);
   this->harness.Wait(delay * 6 / 10);
+  ASSERT_EQ(this->harness.Runs(step), 0) << "ran before its delay";
   this->table().Arm(step);
   EXPECT_TRUE(this->table().IsArmed(step));
-  // Due at 1.0 delay; armed anew it would wait until 1.6.
-  this->harness.Wait(delay * 6 / 10);
+  // Due at 1.0 delay; armed anew it would wait a whole delay more.
+  const long long took = UntilRun(this->harness, step, delay);
   EXPECT_EQ(this->harness.Runs(step), 1);
+  EXPECT_LT(took, delay) << "waited a new delay";
   EXPECT_FALSE(this->table().IsArmed(step));
 }
 
 TYPED_TEST(TableContract, DisarmingAndArmingStartsAFullDelay) {
-  const TimedStep step = TimedStep::ComputerChoosesMove;
+  const TimedStep step = kLongStep;
   const int delay = this->harness.Delay(step);
   this->table().Arm(step);
   this->harness.Wait(delay * 6 / 10);
   this->table().Disarm(step);
   EXPECT_FALSE(this->table().IsArmed(step));
+  ASSERT_EQ(this->harness.Runs(step), 0) << "ran before its delay";
   this->table().Arm(step);
-  this->harness.Wait(delay * 6 / 10);
-  EXPECT_EQ(this->harness.Runs(step), 0) << "ran on the old delay";
-  this->harness.Wait(delay * 6 / 10);
+  // On the old delay it would run 0.4 delay from here.
+  const long long took = UntilRun(this->harness, step, delay);
   EXPECT_EQ(this->harness.Runs(step), 1);
+  EXPECT_GE(took, delay * 9 / 10) << "ran on the old delay";
 }
 
 TYPED_TEST(TableContract, TheWaitCursorComesBackWithOneRestore) {
